@@ -1,0 +1,278 @@
+// The engine on a desktop's PipeWire: pipewire, wireplumber and
+// pipewire-pulse of the test's own, found as a desktop finds them (no SDL
+// driver, no server address), a null sink's monitor recorded by parec.
+//
+// Most tracks here tell their own place: the left channel rises evenly from
+// 0.1 to 0.9 over the track and the right one stays at 0.5, so that any
+// recorded frame says which moment of the track it is, whatever the gain. The
+// length of the recording at the moment of a call says where in it the call
+// fell; parec hands its data over in pieces of its 20 ms latency, so that
+// length may be up to one piece behind.
+
+#include "audio_capture.h"
+#include "engine_test_env.h"
+#include "tests/support/audio_fixtures.h"
+#include "tests/support/child_process.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/pipewire_world.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+constexpr double kRate = kFixtureRate;
+// How soon pause, seek and stop are heard, and how far the position may be
+// from the sound.
+constexpr double kPrompt = 0.030;
+// How far behind the recording's length may be (one piece of parec's).
+constexpr double kRecorderLag = 0.025;
+
+// A track that tells its place, `seconds` long.
+bool WritePlaceTrack(const std::string& path, double seconds)
+{
+    return EncodeWith("-f lavfi -i \"aevalsrc=exprs=0.1+0.8*t/" + std::to_string(seconds) +
+                      "|0.5:d=" + std::to_string(seconds) + ":s=44100\" -c:a pcm_s16le \"" + path + "\"");
+}
+
+// Per recorded frame: the moment of a place track heard (seconds), or -1 when
+// silent, or -2 for anything else (an edge, another sound).
+std::vector<double> PlacesHeard(const std::string& recording, double trackSeconds)
+{
+    const std::string bytes = ReadBytes(recording);
+    std::vector<std::int16_t> stereo(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(stereo.data(), bytes.data(), stereo.size() * sizeof(std::int16_t));
+    std::vector<double> places(stereo.size() / 2);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const double left = stereo[2 * i] / 32768.0, right = stereo[2 * i + 1] / 32768.0;
+        if (std::fabs(left) < 0.02 && std::fabs(right) < 0.02)
+            places[i] = -1;
+        else if (std::fabs(right - 0.5) < 0.05)
+            places[i] = (left / right * 0.5 - 0.1) / 0.8 * trackSeconds;
+        else
+            places[i] = -2;
+    }
+    return places;
+}
+
+// Frames recorded so far.
+std::size_t Recorded(const std::string& recording)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(recording, error);
+    return error ? 0 : std::size_t(size / 4);
+}
+
+std::size_t Frames(double seconds) { return std::size_t(seconds * kRate); }
+
+class EnginePipeWire : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(world.Start()) << "PipeWire did not start"; }
+    void TearDown() override
+    {
+        engine.reset();
+        EndProcess(recorder);
+    }
+
+    // Starts the engine and a stream of the file (in the folder) playing.
+    HSTREAM Play(const std::string& name)
+    {
+        engine = CreateSystemAudioEngine();
+        engine->AudioInit();
+        const HSTREAM stream = engine->AudioStreamCreateFile(folder.File(name).c_str());
+        if (stream != 0) engine->AudioPlay(stream);
+        return stream;
+    }
+    bool Record(const std::string& sink = "lirvan")
+    {
+        recorder = RecordMonitor(sink, recording);
+        return recorder > 0;
+    }
+    // Ends the recording, the server's own buffer drained into it first.
+    void EndRecording()
+    {
+        Sleep(0.3);
+        EndProcess(recorder);
+        recorder = 0;
+    }
+    bool PlacedAt(double seconds, HSTREAM stream)
+    {
+        return WaitUntil([&] { return engine->AudioGetPosition(stream) >= seconds * kBytesPerSecond; }, 5);
+    }
+
+    TempFolder folder;
+    PipeWireWorld world{folder.Path()};
+    std::string recording = folder.File("monitor.raw");
+    pid_t recorder = 0;
+    std::unique_ptr<AudioEngine> engine;
+};
+
+TEST_F(EnginePipeWire, ToneIsHeard)
+{
+    ASSERT_TRUE(Record());
+    WriteToneWav(folder.File("tone.wav"), 1.0, 660, 0.5);
+    const HSTREAM stream = Play("tone.wav");
+    ASSERT_NE(stream, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(stream) == 0; }, 5));
+    EndRecording();
+
+    const std::vector<float> out = ReadRawStereo(recording);
+    const Span heard = Audible(out);
+    EXPECT_NEAR(double(heard.Size()) / kRate, 1.0, 0.05);
+    EXPECT_NEAR(ToneAmplitude(out, heard.begin, heard.end, 660), 0.5, 0.03);
+}
+
+TEST_F(EnginePipeWire, PauseIsSilentAtOnceAndResumesWhereItStopped)
+{
+    ASSERT_TRUE(Record());
+    ASSERT_TRUE(WritePlaceTrack(folder.File("place.wav"), 10));
+    const HSTREAM stream = Play("place.wav");
+    ASSERT_TRUE(PlacedAt(1, stream));
+    const std::size_t paused = Recorded(recording);
+    ASSERT_TRUE(engine->AudioPause(stream));
+    Sleep(0.5);
+    ASSERT_TRUE(engine->AudioPlay(stream));
+    Sleep(0.5);
+    engine->AudioStop(stream);
+    EndRecording();
+
+    const std::vector<double> places = PlacesHeard(recording, 10);
+    std::size_t silent = paused - Frames(kRecorderLag);
+    while (silent < places.size() && places[silent] != -1) ++silent;
+    ASSERT_LT(silent, places.size());
+    EXPECT_LT(double(silent) - double(paused), kRate * (kPrompt + kRecorderLag)) << "silent within 30 ms";
+    std::size_t resumed = silent;
+    while (resumed < places.size() && places[resumed] < 0) ++resumed;
+    ASSERT_LT(resumed, places.size()) << "heard again";
+    std::size_t before = silent - 1;
+    while (before > 0 && places[before] < 0) --before;
+    // A frame or two of the edges is smoothed by the server's resampling.
+    EXPECT_NEAR(places[resumed], places[before], 0.002) << "resumed where it was";
+}
+
+TEST_F(EnginePipeWire, SeekAndStopLeaveNoStaleSound)
+{
+    ASSERT_TRUE(Record());
+    ASSERT_TRUE(WritePlaceTrack(folder.File("place.wav"), 10));
+    const HSTREAM stream = Play("place.wav");
+    ASSERT_TRUE(PlacedAt(1, stream));
+    const std::size_t sought = Recorded(recording);
+    ASSERT_TRUE(engine->AudioSetPosition(stream, 6 * kBytesPerSecond));
+    Sleep(0.5);
+    const std::size_t stopped = Recorded(recording);
+    ASSERT_TRUE(engine->AudioStop(stream));
+    Sleep(0.2);
+    EndRecording();
+
+    const std::vector<double> places = PlacesHeard(recording, 10);
+    ASSERT_GT(places.size(), stopped);
+    const std::size_t prompt = Frames(kPrompt + kRecorderLag);
+    for (std::size_t i = sought + prompt; i < stopped; ++i)
+        ASSERT_FALSE(places[i] >= 0 && places[i] < 5.9) << "the old place heard 30 ms after the seek";
+    EXPECT_TRUE(
+        std::any_of(places.begin() + sought, places.begin() + stopped, [](double p) { return p >= 6; }));
+    for (std::size_t i = stopped + prompt; i < places.size(); ++i)
+        ASSERT_EQ(places[i], -1) << "heard 30 ms after the stop";
+}
+
+TEST_F(EnginePipeWire, PositionIsWhatIsHeard)
+{
+    ASSERT_TRUE(Record());
+    ASSERT_TRUE(WritePlaceTrack(folder.File("place.wav"), 10));
+    const HSTREAM stream = Play("place.wav");
+    ASSERT_TRUE(PlacedAt(1, stream));
+    std::vector<std::pair<double, std::size_t>> told; // position, frames recorded then
+    for (int i = 0; i < 20; ++i) {
+        told.emplace_back(double(engine->AudioGetPosition(stream)) / kBytesPerSecond, Recorded(recording));
+        Sleep(0.1);
+    }
+    engine->AudioStop(stream);
+    EndRecording();
+
+    const std::vector<double> places = PlacesHeard(recording, 10);
+    std::vector<double> leads;
+    for (const auto& [position, frames] : told) {
+        if (frames < places.size() && places[frames] >= 0) leads.push_back(position - places[frames]);
+    }
+    ASSERT_GE(leads.size(), 15u);
+    std::sort(leads.begin(), leads.end());
+    const double lead = leads[leads.size() / 2];
+    RecordProperty("lead_ms", int(std::lround(lead * 1000)));
+    EXPECT_GT(lead, -kPrompt);
+    EXPECT_LT(lead, kPrompt + kRecorderLag);
+}
+
+TEST_F(EnginePipeWire, HeardAgainSoonAfterTheServersRestart)
+{
+    WriteToneWav(folder.File("tone.wav"), 20.0, 660, 0.5);
+    const HSTREAM stream = Play("tone.wav");
+    ASSERT_TRUE(PlacedAt(1, stream));
+    world.Stop();
+    Sleep(1);
+    ASSERT_TRUE(world.Start()) << "PipeWire did not start again";
+    const auto back = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Record());
+    std::this_thread::sleep_until(back + std::chrono::seconds(2));
+    const std::vector<float> out = ReadRawStereo(recording);
+    EXPECT_GT(CountAudible(out), 0u) << "heard within 2 s of the server's return";
+    EXPECT_NE(engine->AudioIsActive(stream), 0u);
+}
+
+TEST_F(EnginePipeWire, FollowsAChangeOfTheDefaultSink)
+{
+    ASSERT_TRUE(world.AddSink("other"));
+    ASSERT_TRUE(Record("other"));
+    WriteToneWav(folder.File("tone.wav"), 4.0, 660, 0.5);
+    const HSTREAM stream = Play("tone.wav");
+    ASSERT_TRUE(PlacedAt(1, stream));
+    ASSERT_TRUE(PipeWireWorld::SetDefaultSink("other"));
+    Sleep(1);
+    engine->AudioStop(stream);
+    EndRecording();
+    EXPECT_GT(CountAudible(ReadRawStereo(recording)), Frames(0.5)) << "heard on the new default";
+}
+
+TEST_F(EnginePipeWire, TwoTracksJoinWithoutAddedSilence)
+{
+    ASSERT_TRUE(Record());
+    ASSERT_TRUE(WritePlaceTrack(folder.File("a.wav"), 1.5));
+    ASSERT_TRUE(WritePlaceTrack(folder.File("b.wav"), 1.5));
+    const HSTREAM first = Play("a.wav");
+    ASSERT_NE(first, 0u);
+    engine->AudioPrepareNext(folder.File("b.wav").c_str());
+    // The transport's advance, as the timer's tick finds the first ended.
+    ASSERT_TRUE(WaitUntil([&] { return engine->AudioIsActive(first) == 0; }, 5));
+    engine->AudioStop(first);
+    engine->AudioStreamFree(first);
+    engine->AudioInit();
+    const HSTREAM next = engine->AudioStreamCreateFile(folder.File("b.wav").c_str());
+    ASSERT_NE(next, 0u);
+    engine->AudioGetLength(next);
+    engine->AudioPlay(next);
+    EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(next) == 0; }, 5));
+    EndRecording();
+
+    // From the first track's start to the second's end, the right channel
+    // never drops: no frame of silence between them.
+    const std::vector<double> places = PlacesHeard(recording, 1.5);
+    const auto heard = [](double p) { return p >= 0; };
+    const auto begin = std::find_if(places.begin(), places.end(), heard);
+    const auto end = std::find_if(places.rbegin(), places.rend(), heard).base();
+    ASSERT_LT(begin, end);
+    EXPECT_NEAR(double(end - begin) / kRate, 3.0, 0.02) << "both tracks heard whole";
+    std::size_t gap = 0, longest = 0;
+    for (auto at = begin; at != end; ++at) {
+        gap = *at < 0 ? gap + 1 : 0;
+        longest = std::max(longest, gap);
+    }
+    RecordProperty("gap_frames", int(longest));
+    EXPECT_LE(longest, Frames(0.001)) << "no gap over 1 ms";
+}
+
+} // namespace
