@@ -78,3 +78,27 @@ std::size_t CountAudible(const std::vector<float>& samples, float threshold)
     for (float sample : samples) count += std::fabs(sample) > threshold;
     return count;
 }
+
+bool WritePlaceTrack(const std::string& path, double seconds)
+{
+    return EncodeWith("-f lavfi -i \"aevalsrc=exprs=0.1+0.8*t/" + std::to_string(seconds) +
+                      "|0.5:d=" + std::to_string(seconds) + ":s=44100\" -c:a pcm_s16le \"" + path + "\"");
+}
+
+std::vector<double> PlacesHeard(const std::string& recording, double trackSeconds, double gain)
+{
+    const std::string bytes = ReadBytes(recording);
+    std::vector<std::int16_t> stereo(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(stereo.data(), bytes.data(), stereo.size() * sizeof(std::int16_t));
+    std::vector<double> places(stereo.size() / 2);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const double left = stereo[2 * i] / 32768.0, right = stereo[2 * i + 1] / 32768.0;
+        if (std::fabs(left) < 0.02 && std::fabs(right) < 0.02)
+            places[i] = -1;
+        else if (std::fabs(right - 0.5 * gain) < 0.05 * gain)
+            places[i] = (left / right * 0.5 - 0.1) / 0.8 * trackSeconds;
+        else
+            places[i] = -2;
+    }
+    return places;
+}

@@ -35,3 +35,14 @@ struct ToneWindows {
 ToneWindows CountToneWindows(const std::vector<float>& samples, Span span, double hz, double amplitude);
 // How many samples are louder than `threshold`.
 std::size_t CountAudible(const std::vector<float>& samples, float threshold = 0.01f);
+
+// Tracks that tell their own place: the left channel rises evenly from 0.1 to
+// 0.9 over the track and the right one stays at 0.5, so that any recorded
+// frame says which moment of the track it is, whatever the gain, and a sound
+// server that loses a stream's first moments does not shift what follows.
+// Written by ffmpeg, `seconds` long; false when it failed.
+bool WritePlaceTrack(const std::string& path, double seconds);
+// Per frame of a raw 16-bit stereo recording: the moment of a place track
+// heard at `gain` (seconds), or -1 when silent, or -2 for anything else (an
+// edge, another gain, another sound).
+std::vector<double> PlacesHeard(const std::string& recording, double trackSeconds, double gain = 1.0);

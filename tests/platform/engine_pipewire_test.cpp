@@ -2,18 +2,15 @@
 // pipewire-pulse of the test's own, found as a desktop finds them (no SDL
 // driver, no server address), a null sink's monitor recorded by parec.
 //
-// Most tracks here tell their own place: the left channel rises evenly from
-// 0.1 to 0.9 over the track and the right one stays at 0.5, so that any
-// recorded frame says which moment of the track it is, whatever the gain. The
-// length of the recording at the moment of a call says where in it the call
-// fell; parec hands its data over in pieces of its 20 ms latency, so that
-// length may be up to one piece behind.
+// Most tracks here tell their own place (WritePlaceTrack). The length of the
+// recording at the moment of a call says where in it the call fell; parec
+// hands its data over in pieces of its 20 ms latency, so that length may be up
+// to one piece behind.
 
 #include "audio_capture.h"
 #include "engine_test_env.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/child_process.h"
-#include "tests/support/fake_platform.h"
 #include "tests/support/pipewire_world.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -33,33 +29,6 @@ constexpr double kRate = kFixtureRate;
 constexpr double kPrompt = 0.030;
 // How far behind the recording's length may be (one piece of parec's).
 constexpr double kRecorderLag = 0.025;
-
-// A track that tells its place, `seconds` long.
-bool WritePlaceTrack(const std::string& path, double seconds)
-{
-    return EncodeWith("-f lavfi -i \"aevalsrc=exprs=0.1+0.8*t/" + std::to_string(seconds) +
-                      "|0.5:d=" + std::to_string(seconds) + ":s=44100\" -c:a pcm_s16le \"" + path + "\"");
-}
-
-// Per recorded frame: the moment of a place track heard (seconds), or -1 when
-// silent, or -2 for anything else (an edge, another sound).
-std::vector<double> PlacesHeard(const std::string& recording, double trackSeconds)
-{
-    const std::string bytes = ReadBytes(recording);
-    std::vector<std::int16_t> stereo(bytes.size() / sizeof(std::int16_t));
-    std::memcpy(stereo.data(), bytes.data(), stereo.size() * sizeof(std::int16_t));
-    std::vector<double> places(stereo.size() / 2);
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const double left = stereo[2 * i] / 32768.0, right = stereo[2 * i + 1] / 32768.0;
-        if (std::fabs(left) < 0.02 && std::fabs(right) < 0.02)
-            places[i] = -1;
-        else if (std::fabs(right - 0.5) < 0.05)
-            places[i] = (left / right * 0.5 - 0.1) / 0.8 * trackSeconds;
-        else
-            places[i] = -2;
-    }
-    return places;
-}
 
 // Frames recorded so far.
 std::size_t Recorded(const std::string& recording)

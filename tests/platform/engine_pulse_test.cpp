@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -139,8 +140,9 @@ public:
         Sleep(0.3);
         engine.reset();
         EndProcess(m_recorder);
-        return ReadRawStereo(m_folder.File("monitor.raw"));
+        return ReadRawStereo(Recording());
     }
+    std::string Recording() const { return m_folder.File("monitor.raw"); }
 
     std::unique_ptr<AudioEngine> engine;
 
@@ -324,74 +326,83 @@ protected:
     RecordedEngine pulse{folder};
 };
 
+using Places = std::vector<double>;
+bool IsHeard(double place) { return place >= 0; }
+
+// The place heard last before `at`, back to `from`; -1 when there is none.
+double LastHeardBefore(Places::const_iterator from, Places::const_iterator at)
+{
+    const auto last = std::find_if(std::make_reverse_iterator(at), std::make_reverse_iterator(from), IsHeard);
+    return last.base() == from ? -1 : *last;
+}
+
 // A pause is silent at the place the position tells, and the play after it
 // goes on from there: heard before the pause is what the position said, and
-// all of it is heard once.
+// all of it is heard once. (At a cork PulseAudio takes back what its sink has
+// not played by its own reckoning, which may be a few milliseconds short: so
+// much is heard twice.)
 TEST_F(EnginePulseHeard, PauseIsSilentWhereThePositionSaysAndPlayGoesOnFromThere)
 {
-    WriteToneWav(folder.File("tone.wav"), 3.0, 660, 0.5);
-    const HSTREAM stream = pulse.PlayPast("tone.wav", 1);
+    ASSERT_TRUE(WritePlaceTrack(folder.File("place.wav"), 3.0));
+    const HSTREAM stream = pulse.PlayPast("place.wav", 1);
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(pulse.engine->AudioPause(stream));
     const double paused = pulse.Seconds(stream);
     Sleep(1.0);
     EXPECT_EQ(pulse.Seconds(stream), paused) << "held while paused";
     ASSERT_TRUE(pulse.engine->AudioPlay(stream));
-    const std::vector<float> out = pulse.HeardToTheEndOf(stream);
+    pulse.HeardToTheEndOf(stream);
 
-    // The pause is the first silent 10 ms window after the sound began, the
-    // resume the next one that is not.
-    const auto sounds = [&](std::size_t begin, std::size_t end) {
-        return CountAudible({out.begin() + long(begin), out.begin() + long(end)}) > 0;
-    };
-    const Span heard = Audible(out);
-    const std::size_t gap = WhileWindows(out, heard.begin, sounds);
-    const std::size_t resumed =
-        WhileWindows(out, gap, [&](std::size_t b, std::size_t e) { return !sounds(b, e); });
-    const double before = double(gap - heard.begin) / kFixtureRate;
-    EXPECT_NEAR(before, paused, 0.03) << "heard before the pause";
-    EXPECT_NEAR(before + double(heard.end - resumed) / kFixtureRate, 3.0, 0.03) << "all of it, once";
+    const Places places = PlacesHeard(pulse.Recording(), 3.0);
+    const auto begin = std::find_if(places.begin(), places.end(), IsHeard);
+    const auto silent = std::find(begin, places.end(), -1.0);
+    const auto resumed = std::find_if(silent, places.end(), IsHeard);
+    ASSERT_NE(resumed, places.end()) << "heard again";
+    EXPECT_NEAR(LastHeardBefore(begin, silent), paused, 0.03) << "heard before the pause";
+    constexpr double kRetaken = 0.015;
+    EXPECT_NEAR(*resumed, LastHeardBefore(begin, silent), kRetaken) << "resumed where it was";
+    const double heard =
+        double((silent - begin) + std::count_if(resumed, places.end(), IsHeard)) / kFixtureRate;
+    EXPECT_NEAR(heard, LastHeardBefore(begin, places.end()) - *begin, kRetaken) << "all of it, once";
 }
 
 // A seek drops what the server had queued: what was heard of the old place
 // ends where the position said, and nothing of it comes after the new one.
 TEST_F(EnginePulseHeard, ASeekLeavesNothingOfTheOldPlaceToBeHeard)
 {
-    WriteTonesWav(folder.File("tones.wav"), {{2.0, 440}, {1.0, 880}});
-    const HSTREAM stream = pulse.PlayPast("tones.wav", 0.5);
+    ASSERT_TRUE(WritePlaceTrack(folder.File("place.wav"), 3.0));
+    const HSTREAM stream = pulse.PlayPast("place.wav", 0.5);
     ASSERT_NE(stream, 0u);
     const double seekAt = pulse.Seconds(stream);
     ASSERT_TRUE(pulse.engine->AudioSetPosition(stream, 2 * kBytesPerSecond));
-    const std::vector<float> out = pulse.HeardToTheEndOf(stream);
+    pulse.HeardToTheEndOf(stream);
 
-    const Span heard = Audible(out);
-    const std::size_t next = WhileWindows(
-        out, heard.begin, [&](std::size_t b, std::size_t e) { return ToneAmplitude(out, b, e, 880) < 0.25; });
-    ASSERT_LT(next, heard.end) << "the new place is in the recording";
-    const std::size_t old = WhileWindows(
-        out, heard.begin, [&](std::size_t b, std::size_t e) { return ToneAmplitude(out, b, e, 440) > 0.25; });
-    EXPECT_NEAR(double(old - heard.begin) / kFixtureRate, seekAt, 0.03) << "heard of the old place";
-    EXPECT_LT(ToneAmplitude(out, next + kFixtureRate / 30, heard.end, 440), 0.02)
-        << "the old place after the new";
+    const Places places = PlacesHeard(pulse.Recording(), 3.0);
+    const auto old = [](double p) { return IsHeard(p) && p < 1.99; };
+    const auto next = std::find_if(places.begin(), places.end(), [](double p) { return p >= 1.99; });
+    ASSERT_NE(next, places.end()) << "the new place is in the recording";
+    EXPECT_NEAR(LastHeardBefore(places.begin(), next), seekAt, 0.03) << "heard of the old place";
+    EXPECT_EQ(std::count_if(next, places.end(), old), 0) << "the old place after the new";
 }
 
 // The volume is the stream's own at the server: half is heard as half, from
 // where the position was when it was set, not after the queue.
 TEST_F(EnginePulseHeard, AVolumeChangeIsHeardAtOnceAndAtItsLevel)
 {
-    WriteToneWav(folder.File("tone.wav"), 2.0, 660, 0.5);
-    const HSTREAM stream = pulse.PlayPast("tone.wav", 1);
+    ASSERT_TRUE(WritePlaceTrack(folder.File("place.wav"), 2.0));
+    const HSTREAM stream = pulse.PlayPast("place.wav", 1);
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(pulse.engine->AudioSetVolume(50));
     const double setAt = pulse.Seconds(stream);
-    const std::vector<float> out = pulse.HeardToTheEndOf(stream);
+    pulse.HeardToTheEndOf(stream);
 
-    const Span heard = Audible(out);
-    const std::size_t half = WhileWindows(
-        out, heard.begin, [&](std::size_t b, std::size_t e) { return ToneAmplitude(out, b, e, 660) > 0.4; });
-    EXPECT_NEAR(double(half - heard.begin) / kFixtureRate, setAt, 0.03) << "heard at full volume";
-    EXPECT_NEAR(ToneAmplitude(out, half + kFixtureRate / 30, heard.end - kFixtureRate / 100, 660), 0.25,
-                0.02);
+    const Places full = PlacesHeard(pulse.Recording(), 2.0), half = PlacesHeard(pulse.Recording(), 2.0, 0.5);
+    const auto halved = std::find_if(half.begin(), half.end(), IsHeard);
+    ASSERT_NE(halved, half.end()) << "heard at half";
+    const auto at = full.begin() + (halved - half.begin());
+    EXPECT_NEAR(LastHeardBefore(full.begin(), at), setAt, 0.03) << "heard at full volume";
+    EXPECT_EQ(std::count_if(at, full.end(), IsHeard), 0) << "at full volume after the change";
+    EXPECT_NEAR(LastHeardBefore(halved, half.end()), 2.0, 0.01) << "the rest at half";
 }
 
 // Two tracks through the server, with the transport's calls at the advance:
