@@ -11,14 +11,24 @@
 
 namespace {
 
-// What the server holds queued (0.66 s), and how much must have played before
-// it asks for more (0.32 s), so that the client's thread wakes about three
-// times a second for sound and about once more for the server's timing: four
-// wake-ups a second at most. What is left beyond twice the request is
-// what the server keeps at its sink (it asks the sink for half of those 20 ms
-// of latency), so that a cork, a flush or a volume change is heard within it.
-constexpr pa_usec_t kQueuedUsec = 660'000;
-constexpr pa_usec_t kRequestUsec = 320'000;
+// What the server holds queued (1.3 s), and how much must have played before
+// it asks for more (0.64 s, less than a stream keeps decoded), so that the
+// client's thread is asked about one and a half times a second. Each request
+// wakes it twice (PipeWire sends a message's header and its body apart). What
+// is left beyond twice the request is what the server keeps at its sink (it
+// asks the sink for half of those 20 ms of latency), so that a cork, a flush
+// or a volume change is heard within it.
+constexpr pa_usec_t kQueuedUsec = 1'300'000;
+constexpr pa_usec_t kRequestUsec = 640'000;
+// The server is asked where it plays at once after every change of its
+// stream (a start, a cork, a flush, an underrun, a move), then again after
+// 10 ms, twice as long each time up to every 5 s, as the play head settles.
+// The client library's own asking settles at every 1.5 s, three wake-ups each:
+// with it the thread would wake more than four times a second while playing,
+// and on while paused. Between answers the play head is told from the last one
+// by the clock, which a sound card's own follows to a millisecond in 5 s.
+constexpr pa_usec_t kFirstTimingUsec = 10'000;
+constexpr pa_usec_t kLastTimingUsec = 5'000'000;
 // After a start, a flush or an underrun the server plays once this much is
 // there (about what a stream has decoded when it starts), not only once the
 // queue is full again; a sound shorter than that is started by hand.
@@ -95,6 +105,28 @@ void PulseOutput::OnRetry(pa_mainloop_api*, pa_time_event*, const struct timeval
     if (output.m_running) output.Fill();
 }
 
+void PulseOutput::OnChanged(pa_stream*, void* self) { static_cast<PulseOutput*>(self)->AskTiming(true); }
+
+void PulseOutput::OnTiming(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
+{
+    static_cast<PulseOutput*>(self)->AskTiming(false);
+}
+
+void PulseOutput::AskTiming(bool changed)
+{
+    if (changed) m_timingUsec = kFirstTimingUsec;
+    if (pa_operation* asked = pa_stream_update_timing_info(m_stream, nullptr, nullptr))
+        pa_operation_unref(asked);
+    // Paused, the play head stays where it settled: the asking ends there.
+    if (!m_running && m_timingUsec >= kLastTimingUsec) return;
+    const pa_usec_t when = pa_rtclock_now() + m_timingUsec;
+    if (m_timing)
+        pa_context_rttime_restart(m_context, m_timing, when);
+    else
+        m_timing = pa_context_rttime_new(m_context, when, &PulseOutput::OnTiming, this);
+    m_timingUsec = std::min(m_timingUsec * 2, kLastTimingUsec);
+}
+
 bool PulseOutput::Open()
 {
     if (m_stream) return true;
@@ -126,6 +158,7 @@ bool PulseOutput::Open()
         if (opened) {
             why = "the sound server refused a playback stream";
             opened = ConnectStream() && WaitUntilReady(m_loop, stream, PA_STREAM_READY, PA_STREAM_IS_GOOD);
+            if (opened) AskTiming(true);
         }
         pa_threaded_mainloop_unlock(m_loop);
     }
@@ -145,6 +178,9 @@ bool PulseOutput::ConnectStream()
     if (!m_stream) return false;
     pa_stream_set_state_callback(m_stream, &PulseOutput::OnStreamState, this);
     pa_stream_set_write_callback(m_stream, &PulseOutput::OnWritable, this);
+    pa_stream_set_started_callback(m_stream, &PulseOutput::OnChanged, this);
+    pa_stream_set_underflow_callback(m_stream, &PulseOutput::OnChanged, this);
+    pa_stream_set_moved_callback(m_stream, &PulseOutput::OnChanged, this);
     pa_buffer_attr attributes{};
     attributes.maxlength = std::uint32_t(-1);
     attributes.tlength = std::uint32_t(pa_usec_to_bytes(kQueuedUsec, &kSpec));
@@ -152,10 +188,8 @@ bool PulseOutput::ConnectStream()
     attributes.minreq = std::uint32_t(pa_usec_to_bytes(kRequestUsec, &kSpec));
     attributes.fragsize = std::uint32_t(-1);
     // Corked until the first run, so that the server plays nothing before it;
-    // the sink asked for the latency the queue leaves it; timed by the server
-    // as it plays, for the play head.
-    const auto flags =
-        pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
+    // the sink asked for the latency the queue leaves it.
+    const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     const pa_cvolume volume = VolumeOf(m_source.Volume());
     return pa_stream_connect_playback(m_stream, nullptr, &attributes, flags, &volume, nullptr) == 0;
 }
@@ -164,14 +198,16 @@ void PulseOutput::Close()
 {
     // Stopped first, so that no callback runs while the rest is let go.
     if (m_loop) pa_threaded_mainloop_stop(m_loop);
-    if (m_retry) {
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
-        api->time_free(m_retry);
-        m_retry = nullptr;
+    for (pa_time_event** event : {&m_retry, &m_timing}) {
+        if (*event) pa_threaded_mainloop_get_api(m_loop)->time_free(*event);
+        *event = nullptr;
     }
     if (m_stream) {
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
         pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_started_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_moved_callback(m_stream, nullptr, nullptr);
         pa_stream_disconnect(m_stream);
         pa_stream_unref(m_stream);
         m_stream = nullptr;
@@ -197,6 +233,7 @@ void PulseOutput::Run(bool running)
     // Corked, the server plays nothing more and keeps what is queued.
     if (pa_operation* cork = pa_stream_cork(m_stream, running ? 0 : 1, nullptr, nullptr))
         pa_operation_unref(cork);
+    AskTiming(true);
     // What the server asked for while paused is answered now.
     if (running) Fill();
     pa_threaded_mainloop_unlock(m_loop);
@@ -229,6 +266,7 @@ void PulseOutput::Refill(bool flush)
     pa_threaded_mainloop_lock(m_loop);
     if (flush) {
         if (pa_operation* dropped = pa_stream_flush(m_stream, nullptr, nullptr)) pa_operation_unref(dropped);
+        AskTiming(true);
     }
     if (m_running) Fill();
     pa_threaded_mainloop_unlock(m_loop);
@@ -284,8 +322,10 @@ void PulseOutput::Fill()
         // Nothing more is coming for now (a stream ended): what is queued
         // plays even if it is less than the server waits for.
         if (wanted > 0)
-            if (pa_operation* start = pa_stream_trigger(m_stream, nullptr, nullptr))
+            if (pa_operation* start = pa_stream_trigger(m_stream, nullptr, nullptr)) {
                 pa_operation_unref(start);
+                AskTiming(true);
+            }
         return;
     }
     const pa_usec_t when = pa_rtclock_now() + kRetryUsec;

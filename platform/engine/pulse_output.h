@@ -1,9 +1,10 @@
 #pragma once
 // The output device straight through the sound server's own client library
 // (PulseAudio, or PipeWire serving its protocol), 44,100 Hz 16-bit stereo, as
-// the field's best clients do it: most of a second queued at the server,
-// topped up a third of a second at a time (the client's thread wakes at most four times a
-// second while playing, not at all while paused); corked at a pause,
+// the field's best clients do it: more than a second queued at the server,
+// topped up 0.64 s at a time, and where it plays asked seldom once it has
+// settled (the client's thread wakes under four times a second while playing,
+// and soon not at all while paused); corked at a pause,
 // so that it is silent at once and what was queued is heard first at the
 // resume; flushed at a stop, a seek and a new track. The volume is the
 // stream's own at the server, so a change is heard within the server's
@@ -52,19 +53,26 @@ private:
     static void OnStreamState(pa_stream* stream, void* self);
     static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
     static void OnRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when, void* self);
+    static void OnChanged(pa_stream* stream, void* self);
+    static void OnTiming(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when, void* self);
     // Its lock held: asks the server for the playback stream.
     bool ConnectStream();
     // Its lock held: gives the server what the source has of what it asks
     // for, and asks again shortly while a stream waits for its decoder.
     void Fill();
+    // Its lock held: asks the server where it plays, and again later, from
+    // soon again when its stream has `changed`.
+    void AskTiming(bool changed);
 
     SoundSource& m_source;
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
-    pa_time_event* m_retry = nullptr; // guarded by the client's lock
-    bool m_running = false;           // guarded by the client's lock
-    std::uint64_t m_queued = 0;       // guarded by the client's lock: the last latency known
+    pa_time_event* m_retry = nullptr;  // guarded by the client's lock
+    pa_time_event* m_timing = nullptr; // guarded by the client's lock
+    pa_usec_t m_timingUsec = 0;        // guarded by the client's lock: until the next asking
+    bool m_running = false;            // guarded by the client's lock
+    std::uint64_t m_queued = 0;        // guarded by the client's lock: the last latency known
     // The connection or the stream failed after it opened: the server went.
     std::atomic<bool> m_lost{false};
 };

@@ -14,8 +14,8 @@ class SampleHistory {
 public:
     // What the spectrum takes.
     static constexpr std::size_t kSize = 2048;
-    // 1.5 s kept: the server's queue (0.66 s) and its sink's
-    // latency, with room to spare; older samples are overwritten.
+    // 1.5 s kept: the server's queue (1.3 s), its sink's latency and what
+    // the spectrum takes, with a little room; older samples are overwritten.
     static constexpr std::size_t kKept = 65536;
 
     // Output callback: appends the mono mix of interleaved stereo frames.

@@ -158,6 +158,8 @@ TEST_F(EnginePipeWire, SeekAndStopLeaveNoStaleSound)
         ASSERT_EQ(places[i], -1) << "heard 30 ms after the stop";
 }
 
+// Over eight seconds, so that the play head is also told between the
+// server's answers once they come only every 5 s.
 TEST_F(EnginePipeWire, PositionIsWhatIsHeard)
 {
     const HSTREAM stream = RecordPlaceTrack();
@@ -165,7 +167,7 @@ TEST_F(EnginePipeWire, PositionIsWhatIsHeard)
     std::vector<std::pair<double, std::size_t>> told; // position, frames recorded then
     for (int i = 0; i < 20; ++i) {
         told.emplace_back(double(engine->AudioGetPosition(stream)) / kBytesPerSecond, Recorded(recording));
-        Sleep(0.1);
+        Sleep(0.4);
     }
     engine->AudioStop(stream);
     EndRecording();
