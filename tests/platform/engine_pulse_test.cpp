@@ -133,10 +133,12 @@ public:
         return WaitUntil([&] { return Seconds(stream) >= seconds; }, 5) ? stream : 0;
     }
     // Once `stream` is heard to its end and the sink has played it out: the
-    // engine closed, what the sink heard.
+    // engine closed, what the sink heard. (Idle, the daemon's null sink plays
+    // blocks of up to 2 s it cannot take back, which a stream resumed after
+    // a pause may wait behind.)
     std::vector<float> HeardToTheEndOf(HSTREAM stream)
     {
-        EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(stream) == 0; }, 5));
+        EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(stream) == 0; }, 10));
         Sleep(0.3);
         engine.reset();
         EndProcess(m_recorder);
