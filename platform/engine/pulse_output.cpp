@@ -132,7 +132,7 @@ bool PulseOutput::Open()
     if (m_stream) return true;
     m_lost.store(false, std::memory_order_relaxed);
     m_running = false;
-    m_queued = 0;
+    m_queued = m_handed = m_handedWhenTold = 0;
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop) return false;
     // Named so that a look at the player's threads tells it from the others.
@@ -222,7 +222,7 @@ void PulseOutput::Close()
         pa_threaded_mainloop_free(m_loop);
         m_loop = nullptr;
     }
-    m_queued = 0;
+    m_queued = m_handed = m_handedWhenTold = 0;
 }
 
 void PulseOutput::Run(bool running)
@@ -254,8 +254,12 @@ std::uint64_t PulseOutput::Queued()
         std::int64_t usec = std::int64_t(pa_bytes_to_usec(std::uint64_t(bytes), &kSpec)) + timing->sink_usec;
         if (timing->playing || bytes == 0) usec -= std::int64_t(pa_timeval_age(&timing->timestamp));
         m_queued = std::uint64_t(std::max<std::int64_t>(usec, 0)) * kOutputRate / 1'000'000;
+        m_handedWhenTold = m_handed;
     }
-    const std::uint64_t queued = m_queued;
+    // Until the server tells again (after the open, a cork or a flush), what
+    // was written since it last told is taken as queued whole: the play head
+    // waits for the server rather than running ahead of the sound.
+    const std::uint64_t queued = m_queued + (m_handed - m_handedWhenTold);
     pa_threaded_mainloop_unlock(m_loop);
     return queued;
 }
@@ -266,6 +270,9 @@ void PulseOutput::Refill(bool flush)
     pa_threaded_mainloop_lock(m_loop);
     if (flush) {
         if (pa_operation* dropped = pa_stream_flush(m_stream, nullptr, nullptr)) pa_operation_unref(dropped);
+        // Nothing queued at the server is heard any more.
+        m_queued = 0;
+        m_handedWhenTold = m_handed;
         AskTiming(true);
     }
     if (m_running) Fill();
@@ -315,6 +322,7 @@ void PulseOutput::Fill()
             break;
         }
         if (pa_stream_write(m_stream, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+        m_handed += bytes / kBytesPerFrame;
         wanted -= bytes;
         if (bytes < size) break;
     }

@@ -42,8 +42,9 @@ public:
     void Run(bool running) override;
     void ReleaseThread() override { }
     // What was written less what the server has played (its latency,
-    // interpolated between its timing updates); the last known while the
-    // server does not tell.
+    // interpolated between its timing updates); while the server does not
+    // tell (after the open, a cork or a flush), the last known and all that
+    // was written since.
     std::uint64_t Queued() override;
     void Refill(bool flush) override;
     void SetVolume(std::uint32_t volume) override;
@@ -72,7 +73,12 @@ private:
     pa_time_event* m_timing = nullptr; // guarded by the client's lock
     pa_usec_t m_timingUsec = 0;        // guarded by the client's lock: until the next asking
     bool m_running = false;            // guarded by the client's lock
-    std::uint64_t m_queued = 0;        // guarded by the client's lock: the last latency known
+    // Guarded by the client's lock: frames queued when the server last told,
+    // frames written to the stream since it opened, and of those the ones
+    // written by the time it last told.
+    std::uint64_t m_queued = 0;
+    std::uint64_t m_handed = 0;
+    std::uint64_t m_handedWhenTold = 0;
     // The connection or the stream failed after it opened: the server went.
     std::atomic<bool> m_lost{false};
 };

@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -41,8 +42,14 @@ pid_t RecordMonitor(const std::string& sink, const std::string& file)
     const pid_t recorder = Spawn({"parec", "--device=" + sink + ".monitor", "--format=s16le", "--rate=44100",
                                   "--channels=2", "--latency-msec=20", "--file-format=raw", file},
                                  file + ".log");
+    // Recording once the server lists its stream: parec makes the file before
+    // it has connected, and until then an idle null sink of PulseAudio's
+    // renders its silence up to 2 s ahead, behind which a new stream's first
+    // sound is told as played and then taken back unheard.
     for (int tries = 0; recorder > 0 && tries < 500; ++tries) {
-        if (std::filesystem::exists(file)) return recorder;
+        if (std::filesystem::exists(file) &&
+            std::system("pactl list short source-outputs 2>/dev/null | grep -q .") == 0)
+            return recorder;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EndProcess(recorder);

@@ -14,5 +14,6 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::string& log);
 void EndProcess(pid_t pid, int signal = 15);
 // Records the monitor of sink `sink` of the sound server the environment
 // names into `file` (raw 16-bit stereo at 44,100 Hz) with parec, in pieces of
-// 20 ms, until ended; 0 when it did not start within a few seconds.
+// 20 ms, until ended; 0 when the server did not list its stream within a few
+// seconds.
 pid_t RecordMonitor(const std::string& sink, const std::string& file);
