@@ -43,6 +43,8 @@ public:
     // The play head: the place of the sound being heard (what was handed to
     // the output less what the output still holds queued); 0 for a dead handle.
     virtual std::uint64_t AudioGetPosition(HSTREAM handle) = 0;
+    // A stream still active plays on from there, even one whose last sound
+    // was only queued; false past the end or for a dead handle.
     virtual bool AudioSetPosition(HSTREAM handle, std::uint64_t position) = 0;
     // With kAudioDataFft2048 writes exactly kSpectrumValues floats; kAudioDataError on failure.
     virtual std::uint32_t AudioGetData(HSTREAM handle, void* buffer, std::uint32_t request) = 0;

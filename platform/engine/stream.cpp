@@ -47,6 +47,8 @@ bool Stream::IsActive() const
     return state == kPlaying || state == kPaused;
 }
 
+bool Stream::Started() const { return m_state.load(std::memory_order_acquire) != kStopped; }
+
 bool Stream::Sounding(std::uint64_t head) const
 {
     if (IsActive()) return true;

@@ -35,6 +35,8 @@ public:
     void Stop() { m_state.store(kStopped, std::memory_order_release); }
     // Playing or paused; not once stopped or mixed to its end.
     bool IsActive() const;
+    // Played and not stopped since: playing, paused, or mixed to its end.
+    bool Started() const;
     // As IsActive, and also while its last frame, mixed already, is not yet
     // heard: while the output frame `head` is before it.
     bool Sounding(std::uint64_t head) const;

@@ -66,7 +66,9 @@ HSTREAM SystemEngine::AudioStreamCreateFile(const char* path)
         for (Ahead* ahead : {&m_successor, &m_prepared}) {
             if (!ahead->stream || ahead->path != path) continue;
             const HSTREAM handle = ++m_lastHandle;
-            const bool sounding = ahead->stream->IsActive();
+            // Mixed to its end already (a track shorter than what the output
+            // queues) it is still sounding while its last frames are queued.
+            const bool sounding = ahead->stream->Sounding(m_output.Head());
             m_streams.emplace(handle, std::move(ahead->stream));
             ahead->path.clear();
             if (sounding) {
@@ -118,7 +120,8 @@ bool SystemEngine::AudioPrepareNext(const char* path)
 
 void SystemEngine::Settle()
 {
-    if (!m_prepared.stream || !m_prepared.stream->IsActive()) return;
+    // Started by the output after the last one, perhaps mixed to its end already.
+    if (!m_prepared.stream || !m_prepared.stream->Started()) return;
     Forget(m_successor); // one that ended before its handle was asked for
     m_successor = std::move(m_prepared);
     m_prepared = Ahead{};
@@ -172,15 +175,16 @@ bool SystemEngine::Steer(HSTREAM handle, void (Stream::*command)(), bool plays)
     Settle();
     Stream* stream = Find(handle);
     if (!stream) return false;
-    const bool active = stream->IsActive();
     const bool sounding = stream->Sounding(m_output.Head());
     (stream->*command)();
     if (plays) {
         m_played.insert(handle);
         m_current = handle;
         Relink();
-        // A stream that starts anew is heard at once, not after what is queued.
-        m_output.Refill(!active);
+        // A stream that starts anew is heard at once, not after what is
+        // queued; one still heard (paused, or mixed to its end and its last
+        // frames queued, as a short track handed back at an advance) goes on.
+        m_output.Refill(!sounding);
         m_keeper->Retry();
     } else {
         m_played.erase(handle);
@@ -253,7 +257,9 @@ bool SystemEngine::AudioSetPosition(HSTREAM handle, std::uint64_t position)
     if (!stream || (stream->LengthFrames() > 0 && frame > stream->LengthFrames())) return false;
     const bool sounding = stream->Sounding(m_output.Head());
     stream->SetPosition(frame);
-    // Nothing of the old place is heard after the seek.
+    // Nothing of the old place is heard after the seek. A stream mixed to its
+    // end whose last frames are still heard plays on from the new place.
+    if (sounding && !stream->IsActive()) stream->Play();
     if (sounding) m_output.Refill(true);
     return true;
 }

@@ -218,8 +218,10 @@ TEST_F(EnginePipeWire, FollowsAChangeOfTheDefaultSink)
 TEST_F(EnginePipeWire, TwoTracksJoinWithoutAddedSilence)
 {
     ASSERT_TRUE(Record());
-    ASSERT_TRUE(WritePlaceTrack(folder.File("a.wav"), 1.5));
-    ASSERT_TRUE(WritePlaceTrack(folder.File("b.wav"), 1.5));
+    // Longer than the server's queue: the next is prepared while the first
+    // plays, as the next track of a list is.
+    ASSERT_TRUE(WritePlaceTrack(folder.File("a.wav"), 2.0));
+    ASSERT_TRUE(WritePlaceTrack(folder.File("b.wav"), 2.0));
     const HSTREAM first = Play("a.wav");
     ASSERT_NE(first, 0u);
     engine->AudioPrepareNext(folder.File("b.wav").c_str());
@@ -235,22 +237,22 @@ TEST_F(EnginePipeWire, TwoTracksJoinWithoutAddedSilence)
     EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(next) == 0; }, 5));
     EndRecording();
 
-    const std::vector<double> places = PlacesHeard(recording, 1.5);
+    const std::vector<double> places = PlacesHeard(recording, 2.0);
     const auto heard = [](double p) { return p >= 0; };
     const auto begin = std::find_if(places.begin(), places.end(), heard);
     const auto end = std::find_if(places.rbegin(), places.rend(), heard).base();
     ASSERT_LT(begin, end);
-    EXPECT_NEAR(double(end - begin) / kRate, 3.0, 0.02) << "both tracks heard whole";
+    EXPECT_NEAR(double(end - begin) / kRate, 4.0, 0.02) << "both tracks heard whole";
     // The join: the second track's first moments after the first's last. A
     // loaded machine makes the server miss a quantum now and then anywhere in
     // the recording (pacat with the same buffer meets it too); what the
     // player would add is here.
-    const auto endOfFirst = std::find_if(begin, end, [](double p) { return p > 1.4; });
+    const auto endOfFirst = std::find_if(begin, end, [](double p) { return p > 1.9; });
     const auto second = std::find_if(endOfFirst, end, [](double p) { return p >= 0 && p < 0.1; });
     ASSERT_LT(second, end) << "the second track heard after the first";
     const auto lastOfFirst =
         std::find_if(std::make_reverse_iterator(second), std::make_reverse_iterator(endOfFirst),
-                     [](double p) { return p > 1.4; });
+                     [](double p) { return p > 1.9; });
     const std::size_t gap = std::size_t(second - lastOfFirst.base());
     RecordProperty("gap_frames", int(gap));
     EXPECT_LE(gap, Frames(0.001)) << "no gap over 1 ms";

@@ -4,7 +4,8 @@
 // after, started only after the first play, and asked what the engine holds on
 // it. The sound comes back by itself each time. And, listened to from the
 // start: a pause, a seek and a volume change heard where the position said,
-// and a track prepared ahead following the last one with no silence.
+// a seek back in a track mixed to its end, and a track prepared ahead
+// following the last one with no silence.
 
 #include "audio_capture.h"
 #include "engine_test_env.h"
@@ -387,6 +388,29 @@ TEST_F(EnginePulseHeard, ASeekLeavesNothingOfTheOldPlaceToBeHeard)
     EXPECT_EQ(std::count_if(next, places.end(), old), 0) << "the old place after the new";
 }
 
+// A track shorter than the server's queue is mixed to its end at once; a
+// seek back while its last frames are still to be heard plays on from there
+// to its end, rather than ending the track.
+TEST_F(EnginePulseHeard, ASeekBackWhileTheLastFramesAreQueuedPlaysOnFromThere)
+{
+    ASSERT_TRUE(WritePlaceTrack(folder.File("place.wav"), 1.0));
+    const HSTREAM stream = pulse.PlayPast("place.wav", 0.6);
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(pulse.engine->AudioSetPosition(stream, kBytesPerSecond / 10));
+    EXPECT_NE(pulse.engine->AudioIsActive(stream), 0u);
+    pulse.HeardToTheEndOf(stream);
+
+    const Places places = PlacesHeard(pulse.Recording(), 1.0);
+    double furthest = -1;
+    const auto back = std::find_if(places.begin(), places.end(), [&](double p) {
+        furthest = std::max(furthest, p);
+        return IsHeard(p) && p < furthest - 0.1;
+    });
+    ASSERT_NE(back, places.end()) << "heard again from an earlier place";
+    EXPECT_NEAR(*back, 0.1, 0.015);
+    EXPECT_NEAR(LastHeardBefore(back, places.end()), 1.0, 0.01) << "on to the end";
+}
+
 // The volume is the stream's own at the server: half is heard as half, from
 // where the position was when it was set, not after the queue.
 TEST_F(EnginePulseHeard, AVolumeChangeIsHeardAtOnceAndAtItsLevel)
@@ -409,10 +433,11 @@ TEST_F(EnginePulseHeard, AVolumeChangeIsHeardAtOnceAndAtItsLevel)
 
 // Two tracks through the server, with the transport's calls at the advance:
 // the next one opened ahead follows the last frame of the first, no silence
-// between.
+// between. The first is longer than the server's queue: the next is prepared
+// while it plays, as the next track of a list is.
 TEST_F(EnginePulseHeard, ATrackPreparedAheadFollowsTheLastOneWithNoSilence)
 {
-    WriteToneWav(folder.File("first.wav"), 1.0, 440, 0.5);
+    WriteToneWav(folder.File("first.wav"), 2.0, 440, 0.5);
     WriteToneWav(folder.File("next.wav"), 1.0, 660, 0.5);
     AudioEngine& engine = *pulse.engine;
     const HSTREAM first = pulse.Play("first.wav");
