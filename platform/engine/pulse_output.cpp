@@ -21,8 +21,9 @@ namespace {
 constexpr pa_usec_t kQueuedUsec = 1'300'000;
 constexpr pa_usec_t kRequestUsec = 640'000;
 // The server is asked where it plays at once after every change of its
-// stream (a start, a cork, a flush, an underrun, a move), then again after
-// 10 ms, twice as long each time up to every 5 s, as the play head settles.
+// stream (a start, a cork, a flush, an underrun, a move, its sink suspended
+// or resumed), then again after 10 ms, twice as long each time up to every
+// 5 s, as the play head settles.
 // The client library's own asking settles at every 1.5 s, three wake-ups each:
 // with it the thread would wake more than four times a second while playing,
 // and on while paused. Between answers the play head is told from the last one
@@ -181,6 +182,7 @@ bool PulseOutput::ConnectStream()
     pa_stream_set_started_callback(m_stream, &PulseOutput::OnChanged, this);
     pa_stream_set_underflow_callback(m_stream, &PulseOutput::OnChanged, this);
     pa_stream_set_moved_callback(m_stream, &PulseOutput::OnChanged, this);
+    pa_stream_set_suspended_callback(m_stream, &PulseOutput::OnChanged, this);
     pa_buffer_attr attributes{};
     attributes.maxlength = std::uint32_t(-1);
     attributes.tlength = std::uint32_t(pa_usec_to_bytes(kQueuedUsec, &kSpec));
@@ -208,6 +210,7 @@ void PulseOutput::Close()
         pa_stream_set_started_callback(m_stream, nullptr, nullptr);
         pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
         pa_stream_set_moved_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_suspended_callback(m_stream, nullptr, nullptr);
         pa_stream_disconnect(m_stream);
         pa_stream_unref(m_stream);
         m_stream = nullptr;
