@@ -212,8 +212,13 @@ Stream::Mixed Stream::MixInto(std::int16_t* out, std::uint32_t frames, std::uint
         const std::int16_t* from = block->samples.data() + 2 * m_readOffset;
         m_history.Append(from, n);
         std::int16_t* to = out + 2 * done;
-        for (std::uint32_t i = 0; i < 2 * n; ++i)
-            to[i] = Saturate(to[i] + std::int32_t(from[i]) * std::int32_t(volume) / 100);
+        // At full volume (a server applies the volume itself) nothing is scaled.
+        if (volume == 100) {
+            for (std::uint32_t i = 0; i < 2 * n; ++i) to[i] = Saturate(to[i] + from[i]);
+        } else {
+            for (std::uint32_t i = 0; i < 2 * n; ++i)
+                to[i] = Saturate(to[i] + std::int32_t(from[i]) * std::int32_t(volume) / 100);
+        }
         m_readOffset += n;
         done += n;
         heard.lastFrame = block->startFrame + m_readOffset;
