@@ -27,7 +27,7 @@ bool CPlayerApp::InitInstance(int argc, char** argv)
     // The desktop entry's id is the window's class on X11 (Qt takes the application's
     // name) and its app id on Wayland, by which the dock puts it under the entry's icon.
     QApplication::setApplicationName(QString::fromLatin1(kDesktopEntry));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0.1"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kPlayerVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
     LoadQtTranslations();
 
