@@ -1,6 +1,7 @@
 #include "playlists/track_lists.h"
 
 #include "platform/audio_formats.h"
+#include "platform/file_url_path.h"
 #include "platform/regular_file.h"
 #include "platform/text_file.h"
 
@@ -128,39 +129,6 @@ std::string_view SchemeOf(std::string_view entry)
         if (!isAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return {};
     }
     return entry.substr(0, colon);
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// The path of a file:// URL with every %XX decoded; empty for another host.
-std::string PathOfFileUrl(std::string_view url)
-{
-    url.remove_prefix(5); // "file:"
-    if (url.starts_with("//")) {
-        url.remove_prefix(2);
-        const std::size_t slash = url.find('/');
-        if (slash == std::string_view::npos) return {};
-        const std::string_view host = url.substr(0, slash);
-        if (!host.empty() && host != "localhost") return {};
-        url.remove_prefix(slash);
-    }
-    if (!url.starts_with('/')) return {};
-    std::string path;
-    for (std::size_t i = 0; i < url.size(); ++i) {
-        if (url[i] == '%' && i + 2 < url.size() && HexValue(url[i + 1]) >= 0 && HexValue(url[i + 2]) >= 0) {
-            path += static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
-            i += 2;
-        } else {
-            path += url[i];
-        }
-    }
-    return path;
 }
 
 // The entry as a path, empty when it is to be left out.
