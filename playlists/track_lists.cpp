@@ -116,19 +116,31 @@ std::vector<std::string_view> LinesOf(std::string_view text)
     return lines;
 }
 
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // The scheme of a URL ("file" of "file:///a"): letters, digits, "+", "-" and
 // "." after a letter, then ":"; two characters at least, so "C:\" is none.
 std::string_view SchemeOf(std::string_view entry)
 {
     const std::size_t colon = entry.find(':');
     if (colon == std::string_view::npos || colon < 2) return {};
-    const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (!isAlpha(entry[0])) return {};
+    if (!IsLetter(entry[0])) return {};
     for (std::size_t i = 1; i < colon; ++i) {
         const char c = entry[i];
-        if (!isAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return {};
+        if (!IsLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return {};
     }
     return entry.substr(0, colon);
+}
+
+// Whether path is on a Windows drive: "C:\Music\a.mp3", "C:a.mp3", or
+// "/C:/Music/a.mp3" as a file URL names it.
+bool IsOnWindowsDrive(std::string_view path)
+{
+    if (path.starts_with('/')) {
+        path.remove_prefix(1);
+        if (path.size() < 3 || path[2] != '/') return false;
+    }
+    return path.size() >= 2 && IsLetter(path[0]) && path[1] == ':';
 }
 
 // The entry as a path, empty when it is to be left out.
@@ -138,9 +150,17 @@ std::string PathOfEntry(std::string_view folder, std::string_view entry)
     std::string path;
     if (!scheme.empty()) {
         if (EqualsIgnoringCase(scheme, "file")) path = PathOfFileUrl(entry);
-    } else if (entry.starts_with('/')) {
-        path = entry;
     } else {
+        path = entry;
+    }
+    // A list made on Windows names its tracks on a drive: copied here with its
+    // music, a track is looked for by its name beside the list (and is a row
+    // that does not open when its file was not copied with it).
+    if (IsOnWindowsDrive(path)) {
+        const std::size_t name = path.find_last_of("/\\:") + 1;
+        if (name == path.size()) return {};
+        path = std::string(folder) + '/' + path.substr(name);
+    } else if (scheme.empty() && !entry.starts_with('/')) {
         path = folder;
         path += '/';
         for (const char c : entry) path += c == '\\' ? '/' : c;
