@@ -12,6 +12,7 @@
 #include "platform/engine/sdl_output_module.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/child_process.h"
+#include "tests/support/transport_advance.h"
 
 #include <gtest/gtest.h>
 
@@ -432,10 +433,8 @@ TEST_F(EnginePulseHeard, ATrackPreparedAheadFollowsTheLastOneWithNoSilence)
     const HSTREAM first = pulse.Play("first.wav");
     ASSERT_TRUE(engine.AudioPrepareNext(folder.File("next.wav").c_str()));
     ASSERT_TRUE(WaitUntil([&] { return engine.AudioIsActive(first) == 0; }, 5));
-    ASSERT_TRUE(engine.AudioStop(first));
-    ASSERT_TRUE(engine.AudioStreamFree(first));
-    ASSERT_TRUE(engine.AudioInit());
-    const HSTREAM next = pulse.Play("next.wav");
+    const HSTREAM next = AdvanceAsTheTransport(engine, first, folder.File("next.wav"));
+    ASSERT_NE(next, 0u);
     const std::vector<float> out = pulse.HeardToTheEndOf(next);
 
     // In 1 ms windows, every one carries a tone.
