@@ -1,11 +1,13 @@
 #include "desktop/file_urls.h"
 
+#include "platform/file_url_path.h"
+
 #include <QFile>
 
 std::string LocalPathOf(const QUrl& url)
 {
     if (!url.isLocalFile()) return {};
-    return QFile::encodeName(url.toLocalFile()).toStdString();
+    return PathOfFileUrl(url.toEncoded().toStdString());
 }
 
 QString FileUrlOf(const std::string& path)

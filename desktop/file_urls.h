@@ -5,7 +5,9 @@
 #include <QUrl>
 #include <string>
 
-// The path a file: URL names, in the file system's encoding; empty for any other URL.
+// The path a file: URL names, byte for byte as its escapes give it (as
+// PathOfFileUrl reads it); empty for any other URL, another host's file or
+// a URL that names no absolute path.
 std::string LocalPathOf(const QUrl& url);
 
 // The fully encoded file: URL of path (file-system encoding).

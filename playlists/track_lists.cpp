@@ -1,6 +1,7 @@
 #include "playlists/track_lists.h"
 
 #include "platform/audio_formats.h"
+#include "platform/file_url_path.h"
 #include "platform/regular_file.h"
 #include "platform/text_file.h"
 
@@ -115,52 +116,31 @@ std::vector<std::string_view> LinesOf(std::string_view text)
     return lines;
 }
 
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // The scheme of a URL ("file" of "file:///a"): letters, digits, "+", "-" and
 // "." after a letter, then ":"; two characters at least, so "C:\" is none.
 std::string_view SchemeOf(std::string_view entry)
 {
     const std::size_t colon = entry.find(':');
     if (colon == std::string_view::npos || colon < 2) return {};
-    const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (!isAlpha(entry[0])) return {};
+    if (!IsLetter(entry[0])) return {};
     for (std::size_t i = 1; i < colon; ++i) {
         const char c = entry[i];
-        if (!isAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return {};
+        if (!IsLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return {};
     }
     return entry.substr(0, colon);
 }
 
-int HexValue(char c)
+// Whether path is on a Windows drive: "C:\Music\a.mp3", "C:a.mp3", or
+// "/C:/Music/a.mp3" as a file URL names it.
+bool IsOnWindowsDrive(std::string_view path)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// The path of a file:// URL with every %XX decoded; empty for another host.
-std::string PathOfFileUrl(std::string_view url)
-{
-    url.remove_prefix(5); // "file:"
-    if (url.starts_with("//")) {
-        url.remove_prefix(2);
-        const std::size_t slash = url.find('/');
-        if (slash == std::string_view::npos) return {};
-        const std::string_view host = url.substr(0, slash);
-        if (!host.empty() && host != "localhost") return {};
-        url.remove_prefix(slash);
+    if (path.starts_with('/')) {
+        path.remove_prefix(1);
+        if (path.size() < 3 || path[2] != '/') return false;
     }
-    if (!url.starts_with('/')) return {};
-    std::string path;
-    for (std::size_t i = 0; i < url.size(); ++i) {
-        if (url[i] == '%' && i + 2 < url.size() && HexValue(url[i + 1]) >= 0 && HexValue(url[i + 2]) >= 0) {
-            path += static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
-            i += 2;
-        } else {
-            path += url[i];
-        }
-    }
-    return path;
+    return path.size() >= 2 && IsLetter(path[0]) && path[1] == ':';
 }
 
 // The entry as a path, empty when it is to be left out.
@@ -170,9 +150,17 @@ std::string PathOfEntry(std::string_view folder, std::string_view entry)
     std::string path;
     if (!scheme.empty()) {
         if (EqualsIgnoringCase(scheme, "file")) path = PathOfFileUrl(entry);
-    } else if (entry.starts_with('/')) {
-        path = entry;
     } else {
+        path = entry;
+    }
+    // A list made on Windows names its tracks on a drive: copied here with its
+    // music, a track is looked for by its name beside the list (and is a row
+    // that does not open when its file was not copied with it).
+    if (IsOnWindowsDrive(path)) {
+        const std::size_t name = path.find_last_of("/\\:") + 1;
+        if (name == path.size()) return {};
+        path = std::string(folder) + '/' + path.substr(name);
+    } else if (scheme.empty() && !entry.starts_with('/')) {
         path = folder;
         path += '/';
         for (const char c : entry) path += c == '\\' ? '/' : c;

@@ -60,6 +60,11 @@ TEST_F(DropsTest, DropElsewhereOpensAndTheFirstPlays)
     EXPECT_FALSE(DropOn(w.dlg.get(), {QUrl(QStringLiteral("https://example.org/x.mp3"))}));
     EXPECT_EQ(w.Tracks().size(), 2);
     EXPECT_EQ(w.userChooser.shown, 0);
+    // A file on another host is not taken; one named on this host is.
+    const QString path = Url(w.File("#1 е.mp3")).path(QUrl::FullyEncoded);
+    EXPECT_FALSE(DropOn(w.dlg.get(), {QUrl(QStringLiteral("file://elsewhere") + path)}));
+    ASSERT_TRUE(DropOn(w.dlg.get(), {QUrl(QStringLiteral("file://localhost") + path)}));
+    EXPECT_EQ(w.Tracks(), QStringList{QStringLiteral("#1 е")});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "desktop_window.h"
 #include "private_bus.h"
 #include "playlists/tables.h"
+#include "tests/playlists/playlist_fixtures.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -27,7 +28,8 @@ namespace {
 // Seconds of the fake engine's every stream.
 constexpr std::uint64_t kTrackSeconds = 200;
 
-class MprisTest : public ::testing::Test {
+// A bus of the suite's own, and the clients that speak to the player on it.
+class MprisBus : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_bus = new PrivateBus; }
     static void TearDownTestSuite()
@@ -36,17 +38,11 @@ protected:
         delete s_bus;
     }
 
-    void SetUp() override
+    // The player's connection to the suite's bus.
+    static QDBusConnection PlayerConnection()
     {
-        ASSERT_FALSE(s_bus->Address().isEmpty()) << "no dbus-daemon";
-        w.engine.length = kTrackSeconds * kBytesPerSecond;
-        w.userChooser.Choose({w.File("first.mp3"), w.File("second.mp3"), w.File("third.mp3")});
-        FindControlAs<QPushButton>(w.dlg.get(), IDC_OPEN)->click();
-        mpris = std::make_unique<MprisPlayer>(
-            w.model, *w.dlg, QDBusConnection::connectToBus(s_bus->Address(), QStringLiteral("lirvan-test")));
-        ASSERT_TRUE(mpris->Registered());
+        return QDBusConnection::connectToBus(s_bus->Address(), QStringLiteral("lirvan-test"));
     }
-
     static QProcessEnvironment ClientEnvironment() { return s_bus->Environment(); }
     static std::string Run(const QString& program, const QStringList& arguments)
     {
@@ -66,6 +62,24 @@ protected:
                        arguments);
     }
 
+    static PrivateBus* s_bus;
+};
+
+PrivateBus* MprisBus::s_bus = nullptr;
+
+// The player with three tracks opened, the first playing.
+class MprisTest : public MprisBus {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(s_bus->Address().isEmpty()) << "no dbus-daemon";
+        w.engine.length = kTrackSeconds * kBytesPerSecond;
+        w.userChooser.Choose({w.File("first.mp3"), w.File("second.mp3"), w.File("third.mp3")});
+        FindControlAs<QPushButton>(w.dlg.get(), IDC_OPEN)->click();
+        mpris = std::make_unique<MprisPlayer>(w.model, *w.dlg, PlayerConnection());
+        ASSERT_TRUE(mpris->Registered());
+    }
+
     // Answers the bus until the loaded track's metadata holds key (its tags
     // and cover come after the load); then what playerctl reads in format.
     std::string MetadataOnceItHas(const QString& key, const QString& format)
@@ -79,10 +93,7 @@ protected:
 
     DesktopWindow w;
     std::unique_ptr<MprisPlayer> mpris;
-    static PrivateBus* s_bus;
 };
-
-PrivateBus* MprisTest::s_bus = nullptr;
 
 TEST_F(MprisTest, TransportMethodsWorkTheWindowsButtons)
 {
@@ -308,6 +319,26 @@ TEST_F(MprisTest, ChangesAreAnnouncedWithPropertiesChanged)
     EXPECT_EQ(lines.size(), 5u) << "one line for each change, and two for the new track";
     follower.kill();
     follower.waitForFinished();
+}
+
+using MprisStartedOnAKeptPlaylist = MprisBus;
+
+// Started on the playlist it kept, the player has loaded nothing: MPRIS names
+// the track Play would start.
+TEST_F(MprisStartedOnAKeptPlaylist, NamesTheTrackPlayWouldStart)
+{
+    ASSERT_FALSE(s_bus->Address().isEmpty()) << "no dbus-daemon";
+    PlayerHarness h;
+    AddPlaylist(h.folder, "Kept", {"/m/a.mp3", "/m/b.mp3"});
+    h.Open();
+    MprisPlayer mpris(h.model, h.Dlg(), PlayerConnection());
+    ASSERT_TRUE(mpris.Registered());
+
+    EXPECT_EQ(Playerctl({QStringLiteral("status")}), "Stopped");
+    EXPECT_EQ(Playerctl({QStringLiteral("metadata"), QStringLiteral("--format"),
+                         QStringLiteral("{{mpris:trackid}}|{{xesam:title}}|{{xesam:url}}")}),
+              "'/org/lirvan1/track/0'|a|file:///m/a.mp3");
+    EXPECT_EQ(h.engine.Count("AudioStreamCreateFile"), 0) << "nothing loaded to name it";
 }
 
 TEST(MprisNoBus, PlayerRunsSilentlyWithoutABus)

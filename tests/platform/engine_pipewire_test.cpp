@@ -12,6 +12,7 @@
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pipewire_world.h"
+#include "tests/support/transport_advance.h"
 
 #include <gtest/gtest.h>
 
@@ -227,13 +228,8 @@ TEST_F(EnginePipeWire, TwoTracksJoinWithoutAddedSilence)
     engine->AudioPrepareNext(folder.File("b.wav").c_str());
     // The transport's advance, as the timer's tick finds the first ended.
     ASSERT_TRUE(WaitUntil([&] { return engine->AudioIsActive(first) == 0; }, 5));
-    engine->AudioStop(first);
-    engine->AudioStreamFree(first);
-    engine->AudioInit();
-    const HSTREAM next = engine->AudioStreamCreateFile(folder.File("b.wav").c_str());
+    const HSTREAM next = AdvanceAsTheTransport(*engine, first, folder.File("b.wav"));
     ASSERT_NE(next, 0u);
-    engine->AudioGetLength(next);
-    engine->AudioPlay(next);
     EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(next) == 0; }, 5));
     EndRecording();
 

@@ -8,6 +8,7 @@
 #include "platform/engine/stream.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/transport_advance.h"
 
 #include <gtest/gtest.h>
 
@@ -178,9 +179,9 @@ TEST_F(EnginePlayback, SeekPlaysFromTheNewPlace)
     EXPECT_LT(double(seekAt - heard.begin), 0.45 * kRate) << "the first tone stops at the seek";
 }
 
-// The transport's calls at an advance, as it makes them: the prepared stream
-// is handed back already sounding, its first frame right after the last one
-// of the track before, and a prepared track that is not loaded is not heard.
+// The transport's calls at an advance: the prepared stream is handed back
+// already sounding, its first frame right after the last one of the track
+// before, and a prepared track that is not loaded is not heard.
 TEST_F(EnginePlayback, APreparedNextTrackFollowsWithNoGapAndIsHandedBackSounding)
 {
     WriteToneWav(folder.File("first.wav"), 0.5, 440);
@@ -194,15 +195,19 @@ TEST_F(EnginePlayback, APreparedNextTrackFollowsWithNoGapAndIsHandedBackSounding
 
     const HSTREAM first = Create(folder.File("first.wav"));
     ASSERT_TRUE(PlayToEnd(first, 3));
-    ASSERT_TRUE(engine->AudioStop(first));
-    ASSERT_TRUE(engine->AudioStreamFree(first));
-    const HSTREAM next = Create(folder.File("next.wav"));
+    // Before the transport plays it, the stream it loaded.
+    std::uint32_t active = 0;
+    std::uint64_t at = 0;
+    const HSTREAM next =
+        AdvanceAsTheTransport(*engine, first, folder.File("next.wav"), "", [&](HSTREAM loaded) {
+            active = engine->AudioIsActive(loaded);
+            at = engine->AudioGetPosition(loaded);
+        });
     ASSERT_NE(next, 0u);
-    EXPECT_NE(engine->AudioIsActive(next), 0u) << "already sounding";
-    const std::uint64_t at = engine->AudioGetPosition(next);
+    EXPECT_NE(active, 0u) << "already sounding";
     EXPECT_GT(at, 0u);
     EXPECT_LT(at, engine->AudioGetLength(next)) << "counted from its own start";
-    ASSERT_TRUE(PlayToEnd(next, 3));
+    ASSERT_TRUE(WaitUntil([&] { return engine->AudioIsActive(next) == 0; }, 3));
 
     const std::vector<float> out = Captured();
     const Span heard = Audible(out);

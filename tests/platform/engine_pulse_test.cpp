@@ -12,6 +12,7 @@
 #include "platform/engine/sdl_output_module.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/child_process.h"
+#include "tests/support/transport_advance.h"
 
 #include <gtest/gtest.h>
 
@@ -106,19 +107,34 @@ bool SoundComesBack(AudioEngine& engine, HSTREAM stream, std::uint64_t from,
     return back;
 }
 
-// The engine on a PulseAudio daemon of the test's own, its sink recorded from
-// the start.
+// The engine on a PulseAudio daemon of the test's own, and its sink recorded.
 class RecordedEngine {
 public:
     explicit RecordedEngine(const TempFolder& folder) : m_folder(folder), m_pulse(folder) { }
+    // The engine closed while the server is still there to be let go of.
+    ~RecordedEngine()
+    {
+        engine.reset();
+        EndProcess(m_recorder);
+    }
 
     // True once the daemon answers, its sink is recorded and the engine is up.
-    bool Start()
+    bool Start() { return StartServer() && Record() && StartEngine(); }
+    // The daemon, started or started again; true once it answers.
+    bool StartServer() { return m_pulse.Start(); }
+    // Ends the daemon as a crash would, without a word to its clients.
+    void KillServer() { m_pulse.Kill(); }
+    // Records the sink from now on, into Recording(); true once it records.
+    bool Record()
     {
-        if (!m_pulse.Start()) return false;
-        m_recorder = RecordMonitor("lirvan", m_folder.File("monitor.raw"));
+        m_recorder = RecordMonitor("lirvan", Recording());
+        return m_recorder > 0;
+    }
+    // The engine, made and initialised (with or without a server).
+    bool StartEngine()
+    {
         engine = CreateSystemAudioEngine();
-        return m_recorder > 0 && engine->AudioInit();
+        return engine->AudioInit();
     }
     // A stream of the folder's file `name`, playing.
     HSTREAM Play(const std::string& name)
@@ -143,6 +159,7 @@ public:
         Sleep(0.3);
         engine.reset();
         EndProcess(m_recorder);
+        m_recorder = 0;
         return ReadRawStereo(Recording());
     }
     std::string Recording() const { return m_folder.File("monitor.raw"); }
@@ -167,31 +184,29 @@ std::size_t WhileWindows(const std::vector<float>& samples, std::size_t from, Ho
 
 } // namespace
 
-TEST(EnginePulse, ToneReachesThePulseAudioSink)
-{
+// The sound server's tests, each starting the server, the recording and the
+// engine as it needs them.
+class EnginePulse : public ::testing::Test {
+protected:
     TempFolder folder;
-    PrivatePulseAudio pulse(folder);
-    ASSERT_TRUE(pulse.Start()) << "pulseaudio did not start";
-    const std::string recording = folder.File("monitor.raw");
-    const pid_t recorder = RecordMonitor("lirvan", folder.File("monitor.raw"));
-    ASSERT_GT(recorder, 0);
+    RecordedEngine pulse{folder};
+};
 
+TEST_F(EnginePulse, ToneReachesThePulseAudioSink)
+{
+    ASSERT_TRUE(pulse.Start()) << "pulseaudio did not start";
     WriteToneWav(folder.File("tone.wav"), 1.0, 660, 0.5);
-    std::unique_ptr<AudioEngine> engine = CreateSystemAudioEngine();
-    ASSERT_TRUE(engine->AudioInit());
-    const HSTREAM stream = engine->AudioStreamCreateFile(folder.File("tone.wav").c_str());
+    AudioEngine& engine = *pulse.engine;
+    const HSTREAM stream = engine.AudioStreamCreateFile(folder.File("tone.wav").c_str());
     ASSERT_NE(stream, 0u);
-    ASSERT_TRUE(engine->AudioPlay(stream));
-    EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(stream) == 0; }, 5));
-    EXPECT_EQ(engine->AudioGetPosition(stream), kBytesPerSecond);
+    ASSERT_TRUE(engine.AudioPlay(stream));
+    EXPECT_TRUE(WaitUntil([&] { return engine.AudioIsActive(stream) == 0; }, 5));
+    EXPECT_EQ(engine.AudioGetPosition(stream), kBytesPerSecond);
     std::stringstream maps;
     maps << std::ifstream("/proc/self/maps").rdbuf();
     EXPECT_EQ(maps.str().find(kSdlOutputModule), std::string::npos) << "SDL loaded where the server answers";
-    Sleep(0.3); // the server's own buffer drains into the monitor
-    engine.reset();
-    EndProcess(recorder);
 
-    const std::vector<float> out = ReadRawStereo(recording);
+    const std::vector<float> out = pulse.HeardToTheEndOf(stream);
     const Span heard = Audible(out);
     ASSERT_GT(heard.Size(), kFixtureRate / 2u) << "the tone is in the recording";
     const ToneWindows tone = CountToneWindows(out, heard, 660, 0.5);
@@ -199,119 +214,97 @@ TEST(EnginePulse, ToneReachesThePulseAudioSink)
     EXPECT_GE(tone.atLevel, tone.windows * 2 / 3);
 }
 
-TEST(EnginePulse, ToneGoesOnFromWhereItStoppedWhenTheServerComesBackLongAfter)
+TEST_F(EnginePulse, ToneGoesOnFromWhereItStoppedWhenTheServerComesBackLongAfter)
 {
-    TempFolder folder;
-    PrivatePulseAudio pulse(folder);
-    ASSERT_TRUE(pulse.Start()) << "pulseaudio did not start";
+    ASSERT_TRUE(pulse.StartServer()) << "pulseaudio did not start";
     WriteToneWav(folder.File("tone.wav"), 4.0, 660, 0.5);
-    std::unique_ptr<AudioEngine> engine = CreateSystemAudioEngine();
-    ASSERT_TRUE(engine->AudioInit());
-    const HSTREAM stream = engine->AudioStreamCreateFile(folder.File("tone.wav").c_str());
-    ASSERT_TRUE(engine->AudioPlay(stream));
-    ASSERT_TRUE(WaitUntil([&] { return engine->AudioGetPosition(stream) >= kBytesPerSecond; }, 5));
+    ASSERT_TRUE(pulse.StartEngine());
+    AudioEngine& engine = *pulse.engine;
+    const HSTREAM stream = engine.AudioStreamCreateFile(folder.File("tone.wav").c_str());
+    ASSERT_TRUE(engine.AudioPlay(stream));
+    ASSERT_TRUE(WaitUntil([&] { return engine.AudioGetPosition(stream) >= kBytesPerSecond; }, 5));
 
-    pulse.Kill();
+    pulse.KillServer();
     Sleep(0.2); // the output notices
-    const std::uint64_t stopped = engine->AudioGetPosition(stream);
+    const std::uint64_t stopped = engine.AudioGetPosition(stream);
     // Well past the first seconds of quick retries.
     Sleep(kOutage);
-    EXPECT_LT(engine->AudioGetPosition(stream) - stopped, kSecond / 10) << "no server, no progress";
-    EXPECT_NE(engine->AudioIsActive(stream), 0u);
+    EXPECT_LT(engine.AudioGetPosition(stream) - stopped, kSecond / 10) << "no server, no progress";
+    EXPECT_NE(engine.AudioIsActive(stream), 0u);
 
-    ASSERT_TRUE(pulse.Start()) << "pulseaudio did not start again";
+    ASSERT_TRUE(pulse.StartServer()) << "pulseaudio did not start again";
     const auto started = std::chrono::steady_clock::now();
-    const pid_t recorder = RecordMonitor("lirvan", folder.File("monitor.raw"));
-    ASSERT_GT(recorder, 0);
-    EXPECT_TRUE(SoundComesBack(*engine, stream, stopped, started));
-    EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(stream) == 0; }, 10)) << "heard to its end";
-    Sleep(0.3);
-    engine.reset();
-    EndProcess(recorder);
+    ASSERT_TRUE(pulse.Record());
+    EXPECT_TRUE(SoundComesBack(engine, stream, stopped, started));
+    // Heard to its end.
+    const std::vector<float> out = pulse.HeardToTheEndOf(stream);
 
     // What was left after the stop is heard; the recorder may start up to a
     // retry's second late.
     const double left = (4 * kSecond - double(stopped)) / kSecond;
-    const Span heard = Audible(ReadRawStereo(folder.File("monitor.raw")));
+    const Span heard = Audible(out);
     EXPECT_LT(double(heard.Size()) / kFixtureRate, left + 0.2);
     EXPECT_GT(double(heard.Size()) / kFixtureRate, left - 1.2);
 }
 
-TEST(EnginePulse, PlayWithNoServerIsHeardWhenTheServerStartsWithNoNewPlay)
+TEST_F(EnginePulse, PlayWithNoServerIsHeardWhenTheServerStartsWithNoNewPlay)
 {
-    TempFolder folder;
-    PrivatePulseAudio pulse(folder);
     WriteToneWav(folder.File("tone.wav"), 1.0, 660, 0.5);
-    std::unique_ptr<AudioEngine> engine = CreateSystemAudioEngine();
-    ASSERT_TRUE(engine->AudioInit());
-    const HSTREAM stream = engine->AudioStreamCreateFile(folder.File("tone.wav").c_str());
+    ASSERT_TRUE(pulse.StartEngine());
+    AudioEngine& engine = *pulse.engine;
+    const HSTREAM stream = engine.AudioStreamCreateFile(folder.File("tone.wav").c_str());
     ASSERT_NE(stream, 0u);
-    ASSERT_TRUE(engine->AudioPlay(stream));
+    ASSERT_TRUE(engine.AudioPlay(stream));
     Sleep(kLateServer);
-    EXPECT_EQ(engine->AudioGetPosition(stream), 0u);
+    EXPECT_EQ(engine.AudioGetPosition(stream), 0u);
 
-    ASSERT_TRUE(pulse.Start()) << "pulseaudio did not start";
+    ASSERT_TRUE(pulse.StartServer()) << "pulseaudio did not start";
     const auto started = std::chrono::steady_clock::now();
-    const pid_t recorder = RecordMonitor("lirvan", folder.File("monitor.raw"));
-    ASSERT_GT(recorder, 0);
-    EXPECT_TRUE(SoundComesBack(*engine, stream, 0, started));
-    EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(stream) == 0; }, 5));
-    Sleep(0.3);
-    engine.reset();
-    EndProcess(recorder);
-    EXPECT_GT(Audible(ReadRawStereo(folder.File("monitor.raw"))).Size(), kFixtureRate * 9 / 10);
+    ASSERT_TRUE(pulse.Record());
+    EXPECT_TRUE(SoundComesBack(engine, stream, 0, started));
+    EXPECT_TRUE(WaitUntil([&] { return engine.AudioIsActive(stream) == 0; }, 5));
+    EXPECT_GT(Audible(pulse.HeardToTheEndOf(stream)).Size(), kFixtureRate * 9 / 10);
 }
 
-TEST(EnginePulse, PauseAndStopLeaveNoPlayingStreamOnTheSink)
+TEST_F(EnginePulse, PauseAndStopLeaveNoPlayingStreamOnTheSink)
 {
-    TempFolder folder;
-    PrivatePulseAudio pulse(folder);
-    ASSERT_TRUE(pulse.Start()) << "pulseaudio did not start";
+    ASSERT_TRUE(pulse.StartServer()) << "pulseaudio did not start";
     WriteToneWav(folder.File("tone.wav"), 20.0, 660, 0.5);
-    std::unique_ptr<AudioEngine> engine = CreateSystemAudioEngine();
-    ASSERT_TRUE(engine->AudioInit());
-    const HSTREAM stream = engine->AudioStreamCreateFile(folder.File("tone.wav").c_str());
+    ASSERT_TRUE(pulse.StartEngine());
+    AudioEngine& engine = *pulse.engine;
+    const HSTREAM stream = engine.AudioStreamCreateFile(folder.File("tone.wav").c_str());
     // The sink may keep a paused output a few seconds, for a quick resume.
     constexpr double kLetGo = 6;
 
-    ASSERT_TRUE(engine->AudioPlay(stream));
+    ASSERT_TRUE(engine.AudioPlay(stream));
     EXPECT_TRUE(WaitUntil([] { return PlayingSinkInputs() == 1; }, 5));
-    ASSERT_TRUE(engine->AudioPause(stream));
+    ASSERT_TRUE(engine.AudioPause(stream));
     EXPECT_TRUE(WaitUntil([] { return PlayingSinkInputs() == 0; }, kLetGo)) << "after pause";
 
-    ASSERT_TRUE(engine->AudioPlay(stream));
+    ASSERT_TRUE(engine.AudioPlay(stream));
     EXPECT_TRUE(WaitUntil([] { return PlayingSinkInputs() == 1; }, 5));
-    ASSERT_TRUE(engine->AudioStop(stream));
+    ASSERT_TRUE(engine.AudioStop(stream));
     EXPECT_TRUE(WaitUntil([] { return PlayingSinkInputs() == 0; }, kLetGo)) << "after stop";
 }
 
-TEST(EnginePulse, AStoppedTracksQueuedSoundIsNotHeardWhenTheNextOneStarts)
+TEST_F(EnginePulse, AStoppedTracksQueuedSoundIsNotHeardWhenTheNextOneStarts)
 {
-    TempFolder folder;
-    PrivatePulseAudio pulse(folder);
     ASSERT_TRUE(pulse.Start()) << "pulseaudio did not start";
-    const pid_t recorder = RecordMonitor("lirvan", folder.File("monitor.raw"));
-    ASSERT_GT(recorder, 0);
     WriteToneWav(folder.File("first.wav"), 5.0, 660, 0.5);
     WriteToneWav(folder.File("next.wav"), 1.0, 440, 0.5);
-    std::unique_ptr<AudioEngine> engine = CreateSystemAudioEngine();
-    ASSERT_TRUE(engine->AudioInit());
-    const HSTREAM first = engine->AudioStreamCreateFile(folder.File("first.wav").c_str());
-    ASSERT_TRUE(engine->AudioPlay(first));
-    ASSERT_TRUE(WaitUntil([&] { return engine->AudioGetPosition(first) >= kBytesPerSecond; }, 5));
-    ASSERT_TRUE(engine->AudioStop(first));
-    ASSERT_TRUE(engine->AudioStreamFree(first));
+    AudioEngine& engine = *pulse.engine;
+    const HSTREAM first = pulse.Play("first.wav");
+    ASSERT_TRUE(WaitUntil([&] { return engine.AudioGetPosition(first) >= kBytesPerSecond; }, 5));
+    ASSERT_TRUE(engine.AudioStop(first));
+    ASSERT_TRUE(engine.AudioStreamFree(first));
     Sleep(0.5); // long enough to hear a gap, too short for the output to be let go
-    const HSTREAM next = engine->AudioStreamCreateFile(folder.File("next.wav").c_str());
-    ASSERT_TRUE(engine->AudioPlay(next));
-    EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(next) == 0; }, 5));
-    Sleep(0.3);
-    engine.reset();
-    EndProcess(recorder);
+    const HSTREAM next = pulse.Play("next.wav");
+    ASSERT_NE(next, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return engine.AudioIsActive(next) == 0; }, 5));
 
     // In 20 ms windows: the first where the next track sounds, and the 100 ms
     // before it, hold nothing of the stopped one.
-    const std::vector<float> out = ReadRawStereo(folder.File("monitor.raw"));
+    const std::vector<float> out = pulse.HeardToTheEndOf(next);
     constexpr std::size_t kWindow = kFixtureRate / 50;
     std::size_t start = kWindow * 5;
     while (start + kWindow <= out.size() && ToneAmplitude(out, start, start + kWindow, 440) < 0.25)
@@ -321,12 +314,9 @@ TEST(EnginePulse, AStoppedTracksQueuedSoundIsNotHeardWhenTheNextOneStarts)
 }
 
 // The sound server's tests that listen to its sink from the start.
-class EnginePulseHeard : public ::testing::Test {
+class EnginePulseHeard : public EnginePulse {
 protected:
     void SetUp() override { ASSERT_TRUE(pulse.Start()) << "pulseaudio did not start"; }
-
-    TempFolder folder;
-    RecordedEngine pulse{folder};
 };
 
 using Places = std::vector<double>;
@@ -443,10 +433,8 @@ TEST_F(EnginePulseHeard, ATrackPreparedAheadFollowsTheLastOneWithNoSilence)
     const HSTREAM first = pulse.Play("first.wav");
     ASSERT_TRUE(engine.AudioPrepareNext(folder.File("next.wav").c_str()));
     ASSERT_TRUE(WaitUntil([&] { return engine.AudioIsActive(first) == 0; }, 5));
-    ASSERT_TRUE(engine.AudioStop(first));
-    ASSERT_TRUE(engine.AudioStreamFree(first));
-    ASSERT_TRUE(engine.AudioInit());
-    const HSTREAM next = pulse.Play("next.wav");
+    const HSTREAM next = AdvanceAsTheTransport(engine, first, folder.File("next.wav"));
+    ASSERT_NE(next, 0u);
     const std::vector<float> out = pulse.HeardToTheEndOf(next);
 
     // In 1 ms windows, every one carries a tone.

@@ -24,12 +24,29 @@ TEST(TrackListEntries, M3uEntriesInOrderWithTheirFolderAndUrls)
                              "last.m4a";
     EXPECT_THAT(TrackListEntries("/lists/Подборка.m3u8", list),
                 ElementsAre("/lists/Песня.mp3", "/lists/sub/Другая.flac", "/abs/a.ogg", "/abs/Я b.opus",
-                            "/abs/c.wav", "/lists/C:/Music/e.mp3", "/lists/last.m4a"));
+                            "/abs/c.wav", "/lists/e.mp3", "/lists/last.m4a"));
     EXPECT_THAT(TrackListEntries("/lists/a.m3u",
                                  "\xEF\xBB\xBF"
                                  "a.mp3\n"),
                 ElementsAre("/lists/a.mp3"));
     EXPECT_THAT(TrackListEntries("/lists/a.m3u", ""), IsEmpty());
+}
+
+// A list made on Windows and copied here with its music: each track on a
+// drive is the file of its name beside the list.
+TEST(TrackListEntries, TracksOnAWindowsDriveAreLookedForBesideTheList)
+{
+    const std::string list = "C:\\Music\\Альбом\\01 a.mp3\r\n"
+                             "d:/b.flac\r\n"
+                             "E:c.ogg\r\n"
+                             "file:///F:/Music/d%20d.wav\r\n"
+                             "C:\\Music\\\r\n"
+                             "/C:x/e.mp3\r\n";
+    EXPECT_THAT(
+        TrackListEntries("/lists/w.m3u8", list),
+        ElementsAre("/lists/01 a.mp3", "/lists/b.flac", "/lists/c.ogg", "/lists/d d.wav", "/C:x/e.mp3"));
+    EXPECT_THAT(TrackListEntries("/lists/w.pls", "[playlist]\nFile1=C:\\Music\\a.mp3\n"),
+                ElementsAre("/lists/a.mp3"));
 }
 
 TEST(TrackListEntries, M3uThatIsNotUtf8IsWindows1251)
