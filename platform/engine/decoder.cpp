@@ -1,9 +1,8 @@
 #include "platform/engine/decoder.h"
 
+#include "platform/audio_formats.h"
 #include "platform/engine/decoder_module.h"
 #include "platform/engine/module_loader.h"
-
-#include <strings.h>
 
 #include <array>
 #include <cstring>
@@ -27,12 +26,6 @@ Module g_mpg123{kMpg123Module};
 Module g_ffmpeg{kFfmpegModule};
 Module g_midi{kMidiModule};
 
-bool HasSuffix(const char* path, const char* suffix)
-{
-    const std::size_t length = std::strlen(path), suffixLength = std::strlen(suffix);
-    return length >= suffixLength && strcasecmp(path + length - suffixLength, suffix) == 0;
-}
-
 // The first bytes of the file; zeros where it is shorter or cannot be read.
 std::array<unsigned char, 4> Head(const char* path)
 {
@@ -41,10 +34,10 @@ std::array<unsigned char, 4> Head(const char* path)
     return head;
 }
 
-// True for a file FluidSynth should play: a .mid or .midi name, or "MThd" first.
+// True for a file FluidSynth should play: a MIDI file's name, or "MThd" first.
 bool LooksLikeMidi(const char* path, const std::array<unsigned char, 4>& head)
 {
-    return HasSuffix(path, ".mid") || HasSuffix(path, ".midi") || std::memcmp(head.data(), "MThd", 4) == 0;
+    return IsMidiFileName(path) || std::memcmp(head.data(), "MThd", 4) == 0;
 }
 
 // True for MPEG audio as an MP3 file starts: an ID3v2 tag, or the header of
