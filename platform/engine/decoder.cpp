@@ -7,24 +7,15 @@
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <string>
 
 namespace {
 
-// A module, loaded at most once per setting of the folder: its entry once it
-// has loaded, nullptr before and after a failed load.
-struct Module {
-    const char* file;
-    bool tried = false;
-    decltype(&lirvan_open_decoder_v1) entry = nullptr;
-};
-
-std::mutex g_mutex;   // guards everything below
-std::string g_folder; // from UseDecoderModulesFrom; empty for the usual places
-Module g_mpg123{kMpg123Module};
-Module g_ffmpeg{kFfmpegModule};
-Module g_midi{kMidiModule};
+// Each kind's module, loaded by the first file of its kind.
+using DecoderModule = ModuleEntry<decltype(lirvan_open_decoder_v1)>;
+DecoderModule g_mpg123{kMpg123Module, kDecoderEntry, "the decoders"};
+DecoderModule g_ffmpeg{kFfmpegModule, kDecoderEntry, "the decoders"};
+DecoderModule g_midi{kMidiModule, kDecoderEntry, "the decoders"};
 
 // The first bytes of the file; zeros where it is shorter or cannot be read.
 std::array<unsigned char, 4> Head(const char* path)
@@ -54,19 +45,9 @@ bool LooksLikeMpegAudio(const std::array<unsigned char, 4>& head)
 
 // The module's decoder for the file, loading the module the first time;
 // nullptr when it cannot be loaded or refuses the file.
-std::unique_ptr<Decoder> OpenWith(Module& module, const char* path)
+std::unique_ptr<Decoder> OpenWith(DecoderModule& module, const char* path)
 {
-    decltype(module.entry) entry;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (!module.tried) {
-            // Says on standard error, in one line, why it cannot.
-            module.tried = true;
-            module.entry = reinterpret_cast<decltype(module.entry)>(
-                LoadModuleEntry(module.file, g_folder, kDecoderEntry, "the decoders"));
-        }
-        entry = module.entry;
-    }
+    const auto entry = module.Get();
     return std::unique_ptr<Decoder>(entry ? entry(path) : nullptr);
 }
 
@@ -84,10 +65,6 @@ std::unique_ptr<Decoder> OpenDecoder(const char* path)
 
 void UseDecoderModulesFrom(std::string folder)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_folder = std::move(folder);
     // Modules already loaded stay: decoders they made may still be playing.
-    g_mpg123 = Module{kMpg123Module};
-    g_ffmpeg = Module{kFfmpegModule};
-    g_midi = Module{kMidiModule};
+    for (DecoderModule* module : {&g_mpg123, &g_ffmpeg, &g_midi}) module->Reload(folder);
 }

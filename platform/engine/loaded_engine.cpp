@@ -1,8 +1,5 @@
 #include "platform/engine/loaded_engine.h"
 
-#include "platform/engine/engine_module_entry.h"
-#include "platform/engine/module_loader.h"
-
 AudioEngine* LoadedEngine::Loaded()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -22,11 +19,8 @@ HSTREAM LoadedEngine::AudioStreamCreateFile(const char* path)
     AudioEngine* engine;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_engine && m_initialised && !m_tried) {
-            m_tried = true;
-            const auto create = reinterpret_cast<decltype(&lirvan_create_engine_v1)>(
-                LoadModuleEntry(kEngineModule, m_folder, kEngineEntry, "the sound output"));
-            if (create) {
+        if (!m_engine && m_initialised) {
+            if (const auto create = m_module.Get()) {
                 m_engine.reset(create());
                 m_engine->AudioInit();
                 m_engine->AudioSetVolume(m_volume);

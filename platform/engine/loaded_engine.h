@@ -11,6 +11,8 @@
 // engine (which has the same rule) runs them.
 
 #include "platform/audio_engine.h"
+#include "platform/engine/engine_module_entry.h"
+#include "platform/engine/module_loader.h"
 
 #include <memory>
 #include <mutex>
@@ -19,7 +21,9 @@
 class LoadedEngine final : public AudioEngine {
 public:
     // folder: where the module is; empty for the usual places (see module_loader.h).
-    explicit LoadedEngine(std::string folder = {}) : m_folder(std::move(folder)) { }
+    explicit LoadedEngine(std::string folder = {})
+        : m_module(kEngineModule, kEngineEntry, "the sound output", std::move(folder))
+    { }
 
     bool AudioInit() override;
     HSTREAM AudioStreamCreateFile(const char* path) override;
@@ -40,10 +44,9 @@ private:
     // The loaded engine, or nullptr while none is; it lives as long as this object.
     AudioEngine* Loaded();
 
-    const std::string m_folder;
-    std::mutex m_mutex; // guards everything below
+    ModuleEntry<decltype(lirvan_create_engine_v1)> m_module;
+    std::mutex m_mutex; // guards everything below; taken before the module's own
     std::unique_ptr<AudioEngine> m_engine;
-    bool m_tried = false;
     // Whether AudioInit was called, which the engine is then told at its load.
     bool m_initialised = false;
     // The output's volume before AudioInit is as the engine starts it: full.

@@ -47,9 +47,8 @@ std::vector<std::string> Places(const char* file, const std::string& folder)
     return places;
 }
 
-} // namespace
-
-void* LoadModuleEntry(const char* file, const std::string& folder, const char* entry, const char* what)
+// The module's entry; otherwise nullptr, said in one line on standard error.
+void* Load(const char* file, const std::string& folder, const char* entry, const char* what)
 {
     const std::vector<std::string> places = Places(file, folder);
     if (places.empty())
@@ -66,6 +65,26 @@ void* LoadModuleEntry(const char* file, const std::string& folder, const char* e
         return nullptr;
     }
     return nullptr;
+}
+
+} // namespace
+
+void* UntypedModuleEntry::Get()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_tried) {
+        m_tried = true;
+        m_found = Load(m_file, m_folder, m_entry, m_what);
+    }
+    return m_found;
+}
+
+void UntypedModuleEntry::Reload(std::string folder)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_folder = std::move(folder);
+    m_tried = false;
+    m_found = nullptr;
 }
 
 void LoadModulesFromBuildTree(const char* folder) { g_buildTree = folder; }
