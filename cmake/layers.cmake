@@ -52,7 +52,8 @@ lirvan_layer(lirvan_platform
   SOURCES ${platform_sources}
     platform/engine/loaded_engine.cpp platform/engine/loaded_engine.h
     platform/engine/module_loader.cpp platform/engine/module_loader.h platform/engine/engine_module_entry.h
-  PUBLIC Qt6::Core
+    platform/engine/module_version.h
+  PUBLIC Qt6::Core lirvan_module_interface
   PRIVATE Qt6::Widgets ${CMAKE_DL_LIBS})
 
 # The engine itself (the sound server's client, decoding and the
@@ -62,7 +63,8 @@ file(GLOB engine_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/engine/*
 list(REMOVE_ITEM engine_sources
   ${CMAKE_SOURCE_DIR}/platform/engine/loaded_engine.cpp
   ${CMAKE_SOURCE_DIR}/platform/engine/module_loader.cpp
-  ${CMAKE_SOURCE_DIR}/platform/engine/engine_module_entry.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/engine/engine_module_entry.cpp
+  ${CMAKE_SOURCE_DIR}/platform/engine/module_version.cpp)
 foreach(module ${LIRVAN_DECODER_MODULES})
   get_target_property(module_sources ${module} SOURCES)
   list(TRANSFORM module_sources PREPEND ${CMAKE_SOURCE_DIR}/)

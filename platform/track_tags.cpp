@@ -6,7 +6,7 @@
 
 namespace {
 
-ModuleEntry<decltype(lirvan_read_tags_v1)> g_reader{kTagsModule, kTagsEntry, "the tag reader"};
+ModuleEntry<decltype(lirvan_read_tags)> g_reader{kTagsModule, kTagsEntry, "the tag reader"};
 
 } // namespace
 

@@ -12,7 +12,7 @@
 namespace {
 
 // Each kind's module, loaded by the first file of its kind.
-using DecoderModule = ModuleEntry<decltype(lirvan_open_decoder_v1)>;
+using DecoderModule = ModuleEntry<decltype(lirvan_open_decoder)>;
 DecoderModule g_mpg123{kMpg123Module, kDecoderEntry, "the decoders"};
 DecoderModule g_ffmpeg{kFfmpegModule, kDecoderEntry, "the decoders"};
 DecoderModule g_midi{kMidiModule, kDecoderEntry, "the decoders"};

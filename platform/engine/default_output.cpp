@@ -9,7 +9,7 @@
 
 namespace {
 
-ModuleEntry<decltype(lirvan_open_sdl_output_v2)> g_sdl{kSdlOutputModule, kSdlOutputEntry, "SDL's output"};
+ModuleEntry<decltype(lirvan_open_sdl_output)> g_sdl{kSdlOutputModule, kSdlOutputEntry, "SDL's output"};
 
 // Whether the sound server may be asked directly: unless another of SDL's
 // drivers is asked for by name.

@@ -44,7 +44,7 @@ private:
     // The loaded engine, or nullptr while none is; it lives as long as this object.
     AudioEngine* Loaded();
 
-    ModuleEntry<decltype(lirvan_create_engine_v1)> m_module;
+    ModuleEntry<decltype(lirvan_create_engine)> m_module;
     std::mutex m_mutex; // guards everything below; taken before the module's own
     std::unique_ptr<AudioEngine> m_engine;
     // Whether AudioInit was called, which the engine is then told at its load.

@@ -8,6 +8,13 @@
 // a portable folder, or the engine module beside its decoders), then in the
 // installed module folder relative to the executable (LIRVAN_MODULES_FROM_EXE,
 // ../lib/<multiarch triplet>/lirvan1 for the package).
+//
+// What crosses: each module's one entry, whose file and name its header holds
+// (engine_module_entry.h, decoder_module.h, sdl_output_module.h,
+// tags/tags_module.h), and the interface version every module exports beside
+// it (module_version.h). The entries' names stay as they are; a change of the
+// interfaces changes the version instead, and a module whose version is not
+// the loader's own is refused, never called.
 
 #include <mutex>
 #include <string>
@@ -28,9 +35,9 @@ public:
     // is not empty, else from the build-tree folder when LoadModulesFromBuildTree
     // named one, else from the places above; the first one there, with lazy
     // binding (only the functions called get resolved). nullptr when the module
-    // cannot be loaded or lacks the entry: the first call says why on standard
-    // error in one line that names the module's file; later calls neither try
-    // again nor say it again. Any
+    // cannot be loaded, lacks the entry or is of another interface version:
+    // the first call says why on standard error in one line that names the
+    // module's file; later calls neither try again nor say it again. Any
     // thread; calls that come at once wait for the first. A module is never
     // unloaded.
     void* Get();
