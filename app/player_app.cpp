@@ -6,7 +6,7 @@
 #include "desktop/desktop_entry.h"
 #include "desktop/player_service.h"
 #include "playback/playback_model.h"
-#include "platform/engine/module_audio_engine.h"
+#include "platform/engine/loaded_engine.h"
 #include "platform/message_box.h"
 #include "platform/qt_file_chooser.h"
 #include "ui/player_dlg.h"
@@ -34,7 +34,7 @@ bool CPlayerApp::InitInstance(int argc, char** argv)
     // One player per session: a player already running takes the files.
     if (HandOverToRunningPlayer(QApplication::arguments())) return false;
 
-    std::unique_ptr<AudioEngine> engine = CreateModuleAudioEngine();
+    std::unique_ptr<AudioEngine> engine = CreateLoadedEngine();
     PlaybackModel model(*engine);
     QtFileChooser chooser;
     QtMessageBoxes messages;

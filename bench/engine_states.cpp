@@ -6,7 +6,7 @@
 //
 // Each state's name goes to standard output as it begins.
 
-#include "platform/engine/module_audio_engine.h"
+#include "platform/engine/loaded_engine.h"
 
 #include <chrono>
 #include <cstdio>
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::chrono::duration<double> phase(argc == 3 ? std::atof(argv[2]) : 6.0);
-    std::unique_ptr<AudioEngine> engine = CreateModuleAudioEngine();
+    std::unique_ptr<AudioEngine> engine = CreateLoadedEngine();
     engine->AudioInit();
     const HSTREAM stream = engine->AudioStreamCreateFile(argv[1]);
     if (stream == 0) {

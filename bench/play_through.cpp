@@ -9,7 +9,7 @@
 
 #include "app/window_system.h"
 #include "playback/playback_model.h"
-#include "platform/engine/module_audio_engine.h"
+#include "platform/engine/loaded_engine.h"
 #include "platform/message_box.h"
 #include "platform/qt_file_chooser.h"
 #include "playback/transport_state.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     PrepareWindowSystem();
     QApplication application(argc, argv);
 
-    std::unique_ptr<AudioEngine> engine = CreateModuleAudioEngine();
+    std::unique_ptr<AudioEngine> engine = CreateLoadedEngine();
     QtFileChooser chooser;
     QtMessageBoxes messages;
     PlaybackModel model(*engine);

@@ -19,7 +19,6 @@ endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LIRVAN_DESKTOP_FILE}
   ${LIRVAN_METAINFO_FILE})
 
-set(LIRVAN_GENERATED ${CMAKE_BINARY_DIR}/generated)
 configure_file(desktop/desktop_entry.h.in ${LIRVAN_GENERATED}/desktop/desktop_entry.h @ONLY)
 
 target_include_directories(lirvan_desktop PRIVATE ${LIRVAN_GENERATED})

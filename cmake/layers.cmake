@@ -50,9 +50,10 @@ lirvan_folder_sources(platform_sources platform)
 list(REMOVE_ITEM platform_sources ${CMAKE_SOURCE_DIR}/platform/system_audio_engine.cpp)
 lirvan_layer(lirvan_platform
   SOURCES ${platform_sources}
-    platform/engine/module_audio_engine.cpp platform/engine/module_audio_engine.h
-    platform/engine/module_loader.cpp platform/engine/module_loader.h platform/engine/engine_module.h
-  PUBLIC Qt6::Core
+    platform/engine/loaded_engine.cpp platform/engine/loaded_engine.h
+    platform/engine/module_loader.cpp platform/engine/module_loader.h platform/engine/engine_module_entry.h
+    platform/engine/module_version.h
+  PUBLIC Qt6::Core lirvan_module_interface
   PRIVATE Qt6::Widgets ${CMAKE_DL_LIBS})
 
 # The engine itself (the sound server's client, decoding and the
@@ -60,9 +61,10 @@ lirvan_layer(lirvan_platform
 file(GLOB engine_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/engine/*.cpp
   ${CMAKE_SOURCE_DIR}/platform/engine/*.h)
 list(REMOVE_ITEM engine_sources
-  ${CMAKE_SOURCE_DIR}/platform/engine/module_audio_engine.cpp
+  ${CMAKE_SOURCE_DIR}/platform/engine/loaded_engine.cpp
   ${CMAKE_SOURCE_DIR}/platform/engine/module_loader.cpp
-  ${CMAKE_SOURCE_DIR}/platform/engine/engine_module.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/engine/engine_module_entry.cpp
+  ${CMAKE_SOURCE_DIR}/platform/engine/module_version.cpp)
 foreach(module ${LIRVAN_DECODER_MODULES})
   get_target_property(module_sources ${module} SOURCES)
   list(TRANSFORM module_sources PREPEND ${CMAKE_SOURCE_DIR}/)

@@ -5,9 +5,11 @@
 
 namespace {
 
+constexpr std::string_view kMidiMimeType = "audio/midi";
+
 constexpr std::array kAudioFormats = {
     FileFormat{"mp3", "audio/mpeg"},        FileFormat{"mp2", "audio/mp2"},
-    FileFormat{"mid", "audio/midi"},        FileFormat{"midi", "audio/midi"},
+    FileFormat{"mid", kMidiMimeType},       FileFormat{"midi", kMidiMimeType},
     FileFormat{"wav", "audio/x-wav"},       FileFormat{"aiff", "audio/x-aiff"},
     FileFormat{"aif", "audio/x-aiff"},      FileFormat{"flac", "audio/flac"},
     FileFormat{"oga", "audio/ogg"},         FileFormat{"ogg", "audio/x-vorbis+ogg"},
@@ -33,15 +35,20 @@ bool HasExtensionOf(std::string_view name, std::span<const FileFormat> formats)
 
 } // namespace
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+        std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 bool HasExtension(std::string_view name, std::string_view extension)
 {
     if (name.size() <= extension.size() + 1) return false;
     const std::size_t dot = name.size() - extension.size() - 1;
     // A name that is only the extension (".mp3", "folder/.mp3") has none.
     if (name[dot] != '.' || name[dot - 1] == '/') return false;
-    return std::equal(extension.begin(), extension.end(), name.begin() + dot + 1, [](char wanted, char c) {
-        return wanted == (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    });
+    return EqualsIgnoringCase(name.substr(dot + 1), extension);
 }
 
 std::span<const FileFormat> AudioFormats() { return kAudioFormats; }
@@ -51,6 +58,13 @@ std::span<const FileFormat> TrackListFormats() { return kTrackListFormats; }
 bool IsAudioFileName(std::string_view name) { return HasExtensionOf(name, kAudioFormats); }
 
 bool IsTrackListName(std::string_view name) { return HasExtensionOf(name, kTrackListFormats); }
+
+bool IsMidiFileName(std::string_view name)
+{
+    return std::any_of(kAudioFormats.begin(), kAudioFormats.end(), [&](const FileFormat& format) {
+        return format.mimeType == kMidiMimeType && HasExtension(name, format.extension);
+    });
+}
 
 std::vector<std::string> OpenedMimeTypes()
 {

@@ -19,11 +19,17 @@ std::span<const FileFormat> AudioFormats();
 // M3U, M3U8 and PLS: lists of tracks that open as the tracks they name.
 std::span<const FileFormat> TrackListFormats();
 
+// Whether a and b are equal but for the case of their ASCII letters: how the
+// player compares extensions and URL schemes, whatever the locale.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // Whether the name ends in "." and extension (lower case), in any letter case.
 bool HasExtension(std::string_view name, std::string_view extension);
 // Whether the name ends in "." and an extension of the table, in any letter case.
 bool IsAudioFileName(std::string_view name);
 bool IsTrackListName(std::string_view name);
+// Whether the name ends in "." and an extension of the table's MIDI rows, in
+// any letter case.
+bool IsMidiFileName(std::string_view name);
 
 // The MIME types of the audio formats and then of the lists, each once, in the
 // tables' order: what the player offers to open.

@@ -1,37 +1,21 @@
 #include "platform/engine/decoder.h"
 
+#include "platform/audio_formats.h"
 #include "platform/engine/decoder_module.h"
 #include "platform/engine/module_loader.h"
-
-#include <strings.h>
 
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <string>
 
 namespace {
 
-// A module, loaded at most once per setting of the folder: its entry once it
-// has loaded, nullptr before and after a failed load.
-struct Module {
-    const char* file;
-    bool tried = false;
-    decltype(&lirvan_open_decoder_v1) entry = nullptr;
-};
-
-std::mutex g_mutex;   // guards everything below
-std::string g_folder; // from UseDecoderModulesFrom; empty for the usual places
-Module g_mpg123{kMpg123Module};
-Module g_ffmpeg{kFfmpegModule};
-Module g_midi{kMidiModule};
-
-bool HasSuffix(const char* path, const char* suffix)
-{
-    const std::size_t length = std::strlen(path), suffixLength = std::strlen(suffix);
-    return length >= suffixLength && strcasecmp(path + length - suffixLength, suffix) == 0;
-}
+// Each kind's module, loaded by the first file of its kind.
+using DecoderModule = ModuleEntry<decltype(lirvan_open_decoder)>;
+DecoderModule g_mpg123{kMpg123Module, kDecoderEntry, "the decoders"};
+DecoderModule g_ffmpeg{kFfmpegModule, kDecoderEntry, "the decoders"};
+DecoderModule g_midi{kMidiModule, kDecoderEntry, "the decoders"};
 
 // The first bytes of the file; zeros where it is shorter or cannot be read.
 std::array<unsigned char, 4> Head(const char* path)
@@ -41,10 +25,10 @@ std::array<unsigned char, 4> Head(const char* path)
     return head;
 }
 
-// True for a file FluidSynth should play: a .mid or .midi name, or "MThd" first.
+// True for a file FluidSynth should play: a MIDI file's name, or "MThd" first.
 bool LooksLikeMidi(const char* path, const std::array<unsigned char, 4>& head)
 {
-    return HasSuffix(path, ".mid") || HasSuffix(path, ".midi") || std::memcmp(head.data(), "MThd", 4) == 0;
+    return IsMidiFileName(path) || std::memcmp(head.data(), "MThd", 4) == 0;
 }
 
 // True for MPEG audio as an MP3 file starts: an ID3v2 tag, or the header of
@@ -61,19 +45,9 @@ bool LooksLikeMpegAudio(const std::array<unsigned char, 4>& head)
 
 // The module's decoder for the file, loading the module the first time;
 // nullptr when it cannot be loaded or refuses the file.
-std::unique_ptr<Decoder> OpenWith(Module& module, const char* path)
+std::unique_ptr<Decoder> OpenWith(DecoderModule& module, const char* path)
 {
-    decltype(module.entry) entry;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (!module.tried) {
-            // Says on standard error, in one line, why it cannot.
-            module.tried = true;
-            module.entry = reinterpret_cast<decltype(module.entry)>(
-                LoadModuleEntry(module.file, g_folder, kDecoderEntry, "the decoders"));
-        }
-        entry = module.entry;
-    }
+    const auto entry = module.Get();
     return std::unique_ptr<Decoder>(entry ? entry(path) : nullptr);
 }
 
@@ -91,10 +65,6 @@ std::unique_ptr<Decoder> OpenDecoder(const char* path)
 
 void UseDecoderModulesFrom(std::string folder)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_folder = std::move(folder);
     // Modules already loaded stay: decoders they made may still be playing.
-    g_mpg123 = Module{kMpg123Module};
-    g_ffmpeg = Module{kFfmpegModule};
-    g_midi = Module{kMidiModule};
+    for (DecoderModule* module : {&g_mpg123, &g_ffmpeg, &g_midi}) module->Reload(folder);
 }

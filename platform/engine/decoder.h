@@ -35,9 +35,9 @@ public:
 // Each kind's decoders are a module of their own (decoder_module.h) that the
 // first file of that kind loads, found relative to the binary that loads it
 // (module_loader.h): beside it, or in the installed module folder.
-// A module that cannot be loaded says why once, in one line on standard
-// error, and answers nullptr for every file of its kind, as for a bad file
-// (MPEG audio then goes to FFmpeg).
+// A module that cannot be loaded, or that was built with other interfaces,
+// says why once, in one line on standard error, and answers nullptr for every
+// file of its kind, as for a bad file (MPEG audio then goes to FFmpeg).
 std::unique_ptr<Decoder> OpenDecoder(const char* path);
 
 // From now on modules are looked for in `folder` alone (empty: in the usual

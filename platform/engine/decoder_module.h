@@ -3,7 +3,8 @@
 // one: libmpg123 with the first MP3, FFmpeg's libraries with the first file it
 // does not take, FluidSynth's with the first MIDI file, and a session that
 // plays nothing loads none of them. This is what a module exports and the
-// engine looks up; nothing else crosses.
+// engine looks up; nothing else crosses but the interface version every
+// module carries (module_version.h).
 
 #include "platform/engine/decoder.h"
 
@@ -15,7 +16,5 @@ inline constexpr const char* kMidiModule = "liblirvan_midi.so";
 // A module's one export: the decoder for the file at `path`, or nullptr when
 // it holds no playable audio. Any thread. The caller owns the decoder and
 // deletes it through Decoder's virtual destructor; a module is never unloaded.
-// The name carries the version of the Decoder interface, so that a module of
-// another version is refused instead of called.
-extern "C" __attribute__((visibility("default"))) Decoder* lirvan_open_decoder_v1(const char* path);
-inline constexpr const char* kDecoderEntry = "lirvan_open_decoder_v1";
+extern "C" __attribute__((visibility("default"))) Decoder* lirvan_open_decoder(const char* path);
+inline constexpr const char* kDecoderEntry = "lirvan_open_decoder";

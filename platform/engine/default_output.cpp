@@ -9,6 +9,8 @@
 
 namespace {
 
+ModuleEntry<decltype(lirvan_open_sdl_output)> g_sdl{kSdlOutputModule, kSdlOutputEntry, "SDL's output"};
+
 // Whether the sound server may be asked directly: unless another of SDL's
 // drivers is asked for by name.
 bool ServerAllowed()
@@ -39,9 +41,7 @@ OutputDevice* DefaultOutput::Sdl(bool silent)
 {
     if (!m_sdlTried) {
         m_sdlTried = true;
-        const auto entry = reinterpret_cast<decltype(&lirvan_open_sdl_output_v2)>(
-            LoadModuleEntry(kSdlOutputModule, std::string(), kSdlOutputEntry, "SDL's output"));
-        if (entry) {
+        if (const auto entry = g_sdl.Get()) {
             m_sdl.reset(entry(&m_source, false));
             m_silent.reset(entry(&m_source, true));
         }

@@ -211,7 +211,7 @@ void FfmpegDecoder::SkipToSeekTarget(std::int64_t frameTimestamp)
     }
 }
 
-Decoder* lirvan_open_decoder_v1(const char* path)
+Decoder* lirvan_open_decoder(const char* path)
 {
     static std::once_flag quiet;
     // A damaged file is answered with a failed call, not with FFmpeg's log.

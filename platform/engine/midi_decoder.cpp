@@ -101,7 +101,7 @@ bool MidiDecoder::Seek(std::uint64_t frame)
     return false;
 }
 
-Decoder* lirvan_open_decoder_v1(const char* path)
+Decoder* lirvan_open_decoder(const char* path)
 {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file || file.tellg() > kMaxMidiBytes) return nullptr;

@@ -1,9 +1,12 @@
 #include "platform/engine/module_loader.h"
 
+#include "platform/engine/module_version.h"
+
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
 
+#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -47,9 +50,9 @@ std::vector<std::string> Places(const char* file, const std::string& folder)
     return places;
 }
 
-} // namespace
-
-void* LoadModuleEntry(const char* file, const std::string& folder, const char* entry, const char* what)
+// The module's entry when it is of this build's interface version; otherwise
+// nullptr, said in one line on standard error.
+void* Load(const char* file, const std::string& folder, const char* entry, const char* what)
 {
     const std::vector<std::string> places = Places(file, folder);
     if (places.empty())
@@ -59,13 +62,42 @@ void* LoadModuleEntry(const char* file, const std::string& folder, const char* e
         // A missing library of the module's still fails here.
         void* handle = dlopen(place.c_str(), RTLD_LAZY | RTLD_LOCAL);
         void* found = handle ? dlsym(handle, entry) : nullptr;
-        if (found) return found;
-        const char* why = dlerror(); // taken before dlclose, which clears it
-        std::fprintf(stderr, "lirvan1: cannot load %s: %s\n", what, why ? why : place.c_str());
+        const auto* version =
+            found ? static_cast<const std::uint64_t*>(dlsym(handle, kModuleVersionExport)) : nullptr;
+        if (version && *version == kModuleInterfaceVersion) return found;
+        if (version) {
+            std::fprintf(stderr,
+                         "lirvan1: cannot load %s: %s was built with other interfaces (version %016" PRIx64
+                         ", not %016" PRIx64 ")\n",
+                         what, place.c_str(), *version, kModuleInterfaceVersion);
+        } else {
+            const char* why = dlerror(); // taken before dlclose, which clears it
+            std::fprintf(stderr, "lirvan1: cannot load %s: %s\n", what, why ? why : place.c_str());
+        }
         if (handle) dlclose(handle);
         return nullptr;
     }
     return nullptr;
+}
+
+} // namespace
+
+void* UntypedModuleEntry::Get()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_tried) {
+        m_tried = true;
+        m_found = Load(m_file, m_folder, m_entry, m_what);
+    }
+    return m_found;
+}
+
+void UntypedModuleEntry::Reload(std::string folder)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_folder = std::move(folder);
+    m_tried = false;
+    m_found = nullptr;
 }
 
 void LoadModulesFromBuildTree(const char* folder) { g_buildTree = folder; }

@@ -106,4 +106,4 @@ bool Mpg123Decoder::Seek(std::uint64_t frame)
     return !m_finished;
 }
 
-Decoder* lirvan_open_decoder_v1(const char* path) { return Mpg123Decoder::Open(path).release(); }
+Decoder* lirvan_open_decoder(const char* path) { return Mpg123Decoder::Open(path).release(); }

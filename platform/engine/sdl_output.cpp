@@ -94,7 +94,7 @@ void SDLCALL SdlOutput::Callback(void* self, Uint8* buffer, int bytes)
                         SoundSource::Fill::kWhole, true);
 }
 
-OutputDevice* lirvan_open_sdl_output_v2(SoundSource* source, bool silent)
+OutputDevice* lirvan_open_sdl_output(SoundSource* source, bool silent)
 {
     return new SdlOutput(*source, silent);
 }

@@ -152,7 +152,7 @@ void ReadPicture(TagLib::File* file, PictureChoice& choice)
 
 } // namespace
 
-extern "C" void lirvan_read_tags_v1(const char* path, TrackTags* tags)
+extern "C" void lirvan_read_tags(const char* path, TrackTags* tags)
 {
     // The audio's properties are the engine's business: only the tags are read.
     const TagLib::FileRef ref(path, false);

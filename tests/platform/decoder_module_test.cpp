@@ -4,7 +4,7 @@
 
 #include "engine_test_env.h"
 #include "platform/engine/decoder.h"
-#include "platform/engine/module_audio_engine.h"
+#include "platform/engine/loaded_engine.h"
 #include "tests/support/audio_fixtures.h"
 
 #include <SDL.h>
@@ -150,7 +150,7 @@ TEST(EngineModule, MissingOneFailsCreationWithOneLineAndTheDefaultOnePlays)
     TempFolder folder;
     const std::string tone = folder.File("tone.wav");
     WriteToneWav(tone, 0.5, 440);
-    ModuleAudioEngine missing(folder.File("missing"));
+    LoadedEngine missing(folder.File("missing"));
     EXPECT_EQ(missing.AudioGetVolume(), kAudioVolumeUnknown);
     ASSERT_TRUE(missing.AudioInit());
     EXPECT_TRUE(missing.AudioSetVolume(40));
@@ -163,7 +163,7 @@ TEST(EngineModule, MissingOneFailsCreationWithOneLineAndTheDefaultOnePlays)
     EXPECT_EQ(missing.AudioIsActive(1), 0u);
 
     // The volume set before the load is the loaded engine's.
-    ModuleAudioEngine loaded;
+    LoadedEngine loaded;
     ASSERT_TRUE(loaded.AudioInit());
     EXPECT_TRUE(loaded.AudioSetVolume(40));
     const HSTREAM stream = loaded.AudioStreamCreateFile(tone.c_str());
