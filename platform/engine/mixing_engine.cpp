@@ -1,4 +1,4 @@
-#include "platform/engine/system_engine.h"
+#include "platform/engine/mixing_engine.h"
 
 #include "platform/engine/decoder.h"
 #include "platform/engine/stream.h"
@@ -16,9 +16,9 @@
 static_assert(Spectrum::kSamples == SampleHistory::kSize);
 static_assert(Spectrum::kBins == static_cast<std::size_t>(kSpectrumValues));
 
-SystemEngine::SystemEngine() = default;
+MixingEngine::MixingEngine() = default;
 
-SystemEngine::~SystemEngine()
+MixingEngine::~MixingEngine()
 {
     std::unique_ptr<OutputKeeper> keeper;
     {
@@ -33,14 +33,14 @@ SystemEngine::~SystemEngine()
     Forget(m_successor);
 }
 
-bool SystemEngine::AudioInit()
+bool MixingEngine::AudioInit()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_keeper) m_keeper = std::make_unique<OutputKeeper>(m_output, [this] { return AnyPlaying(); });
     return true;
 }
 
-std::unique_ptr<Stream> SystemEngine::Open(const char* path)
+std::unique_ptr<Stream> MixingEngine::Open(const char* path)
 {
     // Anything but a regular file (a named pipe, a device) could block the open.
     if (!IsRegularFile(path)) {
@@ -55,7 +55,7 @@ std::unique_ptr<Stream> SystemEngine::Open(const char* path)
     return decoder ? std::make_unique<Stream>(std::move(decoder)) : nullptr;
 }
 
-HSTREAM SystemEngine::AudioStreamCreateFile(const char* path)
+HSTREAM MixingEngine::AudioStreamCreateFile(const char* path)
 {
     if (!path) return 0;
     {
@@ -96,7 +96,7 @@ HSTREAM SystemEngine::AudioStreamCreateFile(const char* path)
     return handle;
 }
 
-bool SystemEngine::AudioPrepareNext(const char* path)
+bool MixingEngine::AudioPrepareNext(const char* path)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -118,7 +118,7 @@ bool SystemEngine::AudioPrepareNext(const char* path)
     return true;
 }
 
-void SystemEngine::Settle()
+void MixingEngine::Settle()
 {
     // Started by the output after the last one, perhaps mixed to its end already.
     if (!m_prepared.stream || !m_prepared.stream->Started()) return;
@@ -128,7 +128,7 @@ void SystemEngine::Settle()
     Relink();
 }
 
-void SystemEngine::Relink()
+void MixingEngine::Relink()
 {
     for (auto& [handle, stream] : m_streams) stream->SetSuccessor(nullptr);
     if (m_successor.stream) m_successor.stream->SetSuccessor(nullptr);
@@ -136,7 +136,7 @@ void SystemEngine::Relink()
     if (followed) followed->SetSuccessor(m_prepared.stream.get());
 }
 
-void SystemEngine::Forget(Ahead& ahead)
+void MixingEngine::Forget(Ahead& ahead)
 {
     if (!ahead.stream) return;
     std::unique_ptr<Stream> stream = std::move(ahead.stream);
@@ -145,13 +145,13 @@ void SystemEngine::Forget(Ahead& ahead)
     m_mixer.Detach(stream.get());
 }
 
-Stream* SystemEngine::Find(HSTREAM handle)
+Stream* MixingEngine::Find(HSTREAM handle)
 {
     const auto found = m_streams.find(handle);
     return found == m_streams.end() ? nullptr : found->second.get();
 }
 
-bool SystemEngine::AudioStreamFree(HSTREAM handle)
+bool MixingEngine::AudioStreamFree(HSTREAM handle)
 {
     std::unique_ptr<Stream> freed;
     {
@@ -169,7 +169,7 @@ bool SystemEngine::AudioStreamFree(HSTREAM handle)
     return true; // `freed` joins its decoder thread on the way out
 }
 
-bool SystemEngine::Steer(HSTREAM handle, void (Stream::*command)(), bool plays)
+bool MixingEngine::Steer(HSTREAM handle, void (Stream::*command)(), bool plays)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Settle();
@@ -196,7 +196,7 @@ bool SystemEngine::Steer(HSTREAM handle, void (Stream::*command)(), bool plays)
     return true;
 }
 
-bool SystemEngine::AnyPlaying()
+bool MixingEngine::AnyPlaying()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Settle();
@@ -208,7 +208,7 @@ bool SystemEngine::AnyPlaying()
     });
 }
 
-void SystemEngine::QueueLost(std::uint64_t head)
+void MixingEngine::QueueLost(std::uint64_t head)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& [handle, stream] : m_streams)
@@ -217,27 +217,27 @@ void SystemEngine::QueueLost(std::uint64_t head)
     m_mixer.Rewind(head);
 }
 
-bool SystemEngine::AudioPlay(HSTREAM handle) { return Steer(handle, &Stream::Play, true); }
+bool MixingEngine::AudioPlay(HSTREAM handle) { return Steer(handle, &Stream::Play, true); }
 
-bool SystemEngine::AudioPause(HSTREAM handle) { return Steer(handle, &Stream::Pause, false); }
+bool MixingEngine::AudioPause(HSTREAM handle) { return Steer(handle, &Stream::Pause, false); }
 
-bool SystemEngine::AudioStop(HSTREAM handle) { return Steer(handle, &Stream::Stop, false); }
+bool MixingEngine::AudioStop(HSTREAM handle) { return Steer(handle, &Stream::Stop, false); }
 
-std::uint32_t SystemEngine::AudioIsActive(HSTREAM handle)
+std::uint32_t MixingEngine::AudioIsActive(HSTREAM handle)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Stream* stream = Find(handle);
     return stream && stream->Sounding(m_output.Head()) ? 1 : 0;
 }
 
-std::uint64_t SystemEngine::AudioGetLength(HSTREAM handle)
+std::uint64_t MixingEngine::AudioGetLength(HSTREAM handle)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Stream* stream = Find(handle);
     return stream ? stream->LengthFrames() * kBytesPerFrame : 0;
 }
 
-std::uint64_t SystemEngine::AudioGetPosition(HSTREAM handle)
+std::uint64_t MixingEngine::AudioGetPosition(HSTREAM handle)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Stream* stream = Find(handle);
@@ -249,7 +249,7 @@ std::uint64_t SystemEngine::AudioGetPosition(HSTREAM handle)
     return frames * kBytesPerFrame;
 }
 
-bool SystemEngine::AudioSetPosition(HSTREAM handle, std::uint64_t position)
+bool MixingEngine::AudioSetPosition(HSTREAM handle, std::uint64_t position)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Stream* stream = Find(handle);
@@ -264,7 +264,7 @@ bool SystemEngine::AudioSetPosition(HSTREAM handle, std::uint64_t position)
     return true;
 }
 
-std::uint32_t SystemEngine::AudioGetData(HSTREAM handle, void* buffer, std::uint32_t request)
+std::uint32_t MixingEngine::AudioGetData(HSTREAM handle, void* buffer, std::uint32_t request)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Stream* stream = Find(handle);
@@ -275,13 +275,13 @@ std::uint32_t SystemEngine::AudioGetData(HSTREAM handle, void* buffer, std::uint
     return kSpectrumValues * sizeof(float);
 }
 
-std::uint32_t SystemEngine::AudioGetVolume()
+std::uint32_t MixingEngine::AudioGetVolume()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_keeper ? m_mixer.Volume() : kAudioVolumeUnknown;
 }
 
-bool SystemEngine::AudioSetVolume(std::uint32_t volume)
+bool MixingEngine::AudioSetVolume(std::uint32_t volume)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_keeper || volume > 100) return false;
@@ -289,3 +289,5 @@ bool SystemEngine::AudioSetVolume(std::uint32_t volume)
     m_output.SetVolume(volume);
     return true;
 }
+
+std::unique_ptr<AudioEngine> CreateSystemAudioEngine() { return std::make_unique<MixingEngine>(); }

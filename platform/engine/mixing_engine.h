@@ -1,8 +1,8 @@
 #pragma once
-// The engine the player drives: streams decoded by libmpg123, FFmpeg or
-// FluidSynth, played through one output (the sound server's, or SDL's; see
-// DefaultOutput). Handles count up from 1 and are never handed out twice in a
-// run, so a freed handle stays dead.
+// The engine the player drives, as CreateSystemAudioEngine makes it: streams
+// decoded by libmpg123, FFmpeg or FluidSynth, mixed into one output (the sound
+// server's, or SDL's; see DefaultOutput). Handles count up from 1 and are
+// never handed out twice in a run, so a freed handle stays dead.
 //
 // The output device is not the caller's business: it opens when a stream
 // plays, pauses and lets go when none does, and is reopened when the sound
@@ -35,12 +35,12 @@
 
 class Stream;
 
-class SystemEngine final : public AudioEngine {
+class MixingEngine final : public AudioEngine {
 public:
-    SystemEngine();
+    MixingEngine();
     // Ends the output keeper, which closes the device, then frees every
     // stream, joining its decoder thread.
-    ~SystemEngine() override;
+    ~MixingEngine() override;
 
     LIRVAN_AUDIO_ENGINE_OPERATIONS
 
