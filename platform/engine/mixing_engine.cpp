@@ -28,9 +28,7 @@ MixingEngine::~MixingEngine()
     keeper.reset(); // joins its thread, which may be waiting for the lock
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& [handle, stream] : m_streams) m_mixer.Detach(stream.get());
-    m_streams.clear();
-    Forget(m_prepared);
-    Forget(m_successor);
+    // The hand-over, then the streams, go as members do.
 }
 
 bool MixingEngine::AudioInit()
@@ -61,28 +59,11 @@ HSTREAM MixingEngine::AudioStreamCreateFile(const char* path)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_keeper || m_lastHandle == std::numeric_limits<HSTREAM>::max()) return 0;
-        Settle();
-        // The stream opened ahead for this path, sounding already or not.
-        for (Ahead* ahead : {&m_successor, &m_prepared}) {
-            if (!ahead->stream || ahead->path != path) continue;
+        if (std::unique_ptr<Stream> ahead = m_handOver.Claim(path, m_output.Head())) {
             const HSTREAM handle = ++m_lastHandle;
-            // Mixed to its end already (a track shorter than what the output
-            // queues) it is still sounding while its last frames are queued.
-            const bool sounding = ahead->stream->Sounding(m_output.Head());
-            m_streams.emplace(handle, std::move(ahead->stream));
-            ahead->path.clear();
-            if (sounding) {
-                m_played.insert(handle);
-                m_current = handle;
-            }
-            // One sounding already may have the next one prepared after it.
-            if (ahead == &m_prepared) Forget(m_successor);
-            Relink();
+            m_streams.emplace(handle, std::move(ahead));
             return handle;
         }
-        // Sounding after the last track, but not the one loaded: it goes. One
-        // prepared and not started yet stays for the next advance.
-        Forget(m_successor);
     }
     // Opening reads the file; other calls need not wait for it.
     std::unique_ptr<Stream> stream = Open(path);
@@ -101,48 +82,14 @@ bool MixingEngine::AudioPrepareNext(const char* path)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_keeper) return false;
-        Settle();
-        if (path && *path && m_prepared.stream && m_prepared.path == path) return true;
-        Forget(m_prepared);
+        if (m_handOver.KeepPrepared(path ? path : "")) return true;
         if (!path || !*path) return false;
     }
     std::unique_ptr<Stream> stream = Open(path);
     if (!stream) return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_keeper) return false;
-    Settle();
-    Forget(m_prepared); // another call's, prepared meanwhile
-    if (!m_mixer.Attach(stream.get())) return false;
-    m_prepared = Ahead{path, std::move(stream)};
-    Relink();
-    return true;
-}
-
-void MixingEngine::Settle()
-{
-    // Started by the output after the last one, perhaps mixed to its end already.
-    if (!m_prepared.stream || !m_prepared.stream->Started()) return;
-    Forget(m_successor); // one that ended before its handle was asked for
-    m_successor = std::move(m_prepared);
-    m_prepared = Ahead{};
-    Relink();
-}
-
-void MixingEngine::Relink()
-{
-    for (auto& [handle, stream] : m_streams) stream->SetSuccessor(nullptr);
-    if (m_successor.stream) m_successor.stream->SetSuccessor(nullptr);
-    Stream* followed = m_successor.stream ? m_successor.stream.get() : Find(m_current);
-    if (followed) followed->SetSuccessor(m_prepared.stream.get());
-}
-
-void MixingEngine::Forget(Ahead& ahead)
-{
-    if (!ahead.stream) return;
-    std::unique_ptr<Stream> stream = std::move(ahead.stream);
-    ahead = Ahead{};
-    Relink(); // nothing follows on to it any more
-    m_mixer.Detach(stream.get());
+    return m_handOver.Prepare(path, std::move(stream));
 }
 
 Stream* MixingEngine::Find(HSTREAM handle)
@@ -160,9 +107,7 @@ bool MixingEngine::AudioStreamFree(HSTREAM handle)
         if (found == m_streams.end()) return false;
         freed = std::move(found->second);
         m_streams.erase(found);
-        m_played.erase(handle);
-        if (m_current == handle) m_current = 0;
-        Relink();
+        m_handOver.Freed(*freed);
         m_mixer.Detach(freed.get());
         m_keeper->Wake();
     }
@@ -172,22 +117,19 @@ bool MixingEngine::AudioStreamFree(HSTREAM handle)
 bool MixingEngine::Steer(HSTREAM handle, void (Stream::*command)(), bool plays)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Settle();
     Stream* stream = Find(handle);
     if (!stream) return false;
     const bool sounding = stream->Sounding(m_output.Head());
     (stream->*command)();
     if (plays) {
-        m_played.insert(handle);
-        m_current = handle;
-        Relink();
+        m_handOver.Played(*stream);
         // A stream that starts anew is heard at once, not after what is
         // queued; one still heard (paused, or mixed to its end and its last
         // frames queued, as a short track handed back at an advance) goes on.
         m_output.Refill(!sounding);
         m_keeper->Retry();
     } else {
-        m_played.erase(handle);
+        m_handOver.Halted(*stream);
         // A stop leaves nothing of the stream to be heard; a pause is the
         // keeper's, which corks the output and keeps what is queued.
         if (command == &Stream::Stop && sounding) m_output.Refill(true);
@@ -199,13 +141,7 @@ bool MixingEngine::Steer(HSTREAM handle, void (Stream::*command)(), bool plays)
 bool MixingEngine::AnyPlaying()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Settle();
-    const std::uint64_t head = m_output.Head();
-    if (m_successor.stream && m_successor.stream->Sounding(head)) return true;
-    return std::any_of(m_played.begin(), m_played.end(), [&](HSTREAM handle) {
-        const Stream* stream = Find(handle);
-        return stream && stream->Sounding(head);
-    });
+    return m_handOver.AnyPlaying(m_output.Head());
 }
 
 void MixingEngine::QueueLost(std::uint64_t head)
@@ -213,7 +149,7 @@ void MixingEngine::QueueLost(std::uint64_t head)
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& [handle, stream] : m_streams)
         if (stream->IsActive()) stream->SetPosition(stream->PositionFrames(head));
-    if (m_successor.stream) m_successor.stream->SetPosition(m_successor.stream->PositionFrames(head));
+    m_handOver.QueueLost(head);
     m_mixer.Rewind(head);
 }
 

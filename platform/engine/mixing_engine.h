@@ -12,17 +12,19 @@
 // Positions, the spectrum and whether a stream is active are told at the play
 // head: what is being heard, not what was handed to the device.
 //
-// Gapless advance: AudioPrepareNext opens a stream ahead; the output starts it
-// right after the last frame of the stream last played, in the same callback,
-// and the next AudioStreamCreateFile for its path hands it back (already
-// sounding, or still stopped at 0 if its turn has not come), so that the
-// AudioPlay that follows goes on without a restart. One that the output started
-// but that is not the one then created is freed; one not started yet stays
-// until another is prepared. A failed open says why on standard error, once.
+// Gapless advance (HandOver): AudioPrepareNext opens a stream ahead; the
+// output starts it right after the last frame of the stream last played, in
+// the same callback, and the next AudioStreamCreateFile for its path hands it
+// back (already sounding, or still stopped at 0 if its turn has not come), so
+// that the AudioPlay that follows goes on without a restart. One that the
+// output started but that is not the one then created is freed; one not
+// started yet stays until another is prepared. A failed open says why on
+// standard error, once.
 
 #include "platform/audio_engine.h"
 #include "platform/engine/default_output.h"
 #include "platform/engine/failure_note.h"
+#include "platform/engine/hand_over.h"
 #include "platform/engine/output_keeper.h"
 #include "platform/engine/spectrum.h"
 #include "platform/engine/stream_mixer.h"
@@ -30,7 +32,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 
 class Stream;
@@ -45,25 +46,11 @@ public:
     LIRVAN_AUDIO_ENGINE_OPERATIONS
 
 private:
-    // A stream opened ahead for a path, without a handle.
-    struct Ahead {
-        std::string path;
-        std::unique_ptr<Stream> stream;
-    };
-
     // The live stream of a handle, or nullptr (also before AudioInit).
     Stream* Find(HSTREAM handle);
     // No lock: a stream of the file at path, or nullptr when it cannot be
     // played (said once on standard error).
     std::unique_ptr<Stream> Open(const char* path);
-    // The lock held: a prepared stream that the output has started becomes
-    // the successor waiting for its handle.
-    void Settle();
-    // The lock held: the prepared stream follows the successor if there is
-    // one, else the stream last played; no other stream is followed.
-    void Relink();
-    // The lock held: unlinks and detaches a stream without a handle.
-    void Forget(Ahead& ahead);
     // Runs a transport command on a live stream and tells the keeper whether
     // it is now meant to play; false for a dead handle.
     bool Steer(HSTREAM handle, void (Stream::*command)(), bool plays);
@@ -80,13 +67,11 @@ private:
     StreamMixer m_mixer;
     DefaultOutput m_output{m_mixer, [this](std::uint64_t head) { QueueLost(head); }};
     Spectrum m_spectrum;
+    // Declared before the hand-over, so that they outlive it: it unlinks the
+    // one its prepared stream follows as it frees that one.
     std::map<HSTREAM, std::unique_ptr<Stream>> m_streams;
-    // The streams whose last transport command was AudioPlay.
-    std::set<HSTREAM> m_played;
+    HandOver m_handOver{m_mixer};
     HSTREAM m_lastHandle = 0;
-    HSTREAM m_current = 0; // the stream last played
-    Ahead m_prepared;      // opened ahead, stopped
-    Ahead m_successor;     // started by the output, not yet handed out
     FailureNote m_openNote;
     // Made by AudioInit; it calls back AnyPlaying, so it goes first.
     std::unique_ptr<OutputKeeper> m_keeper;
