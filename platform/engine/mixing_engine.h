@@ -43,7 +43,20 @@ public:
     // stream, joining its decoder thread.
     ~MixingEngine() override;
 
-    LIRVAN_AUDIO_ENGINE_OPERATIONS
+    bool AudioInit() override;
+    HSTREAM AudioStreamCreateFile(const char* path) override;
+    bool AudioStreamFree(HSTREAM handle) override;
+    bool AudioPlay(HSTREAM handle) override;
+    bool AudioPause(HSTREAM handle) override;
+    bool AudioStop(HSTREAM handle) override;
+    std::uint32_t AudioIsActive(HSTREAM handle) override;
+    std::uint64_t AudioGetLength(HSTREAM handle) override;
+    std::uint64_t AudioGetPosition(HSTREAM handle) override;
+    bool AudioSetPosition(HSTREAM handle, std::uint64_t position) override;
+    std::uint32_t AudioGetData(HSTREAM handle, void* buffer, std::uint32_t request) override;
+    std::uint32_t AudioGetVolume() override;
+    bool AudioSetVolume(std::uint32_t volume) override;
+    bool AudioPrepareNext(const char* path) override;
 
 private:
     // The live stream of a handle, or nullptr (also before AudioInit).
