@@ -49,9 +49,12 @@ public:
     // the current stream. The one prepared comes stopped at frame 0, and the
     // successor, not the track loaded, is freed. With none for `path` the
     // successor is freed too, and the one prepared stays for the next advance.
+    // A stream handed back stays attached to the mixer, and is one with a
+    // handle from then on.
     std::unique_ptr<Stream> Claim(const std::string& path, std::uint64_t head);
     // `stream`, which has a handle, was told to play: it counts as playing
-    // and is the current stream.
+    // and is the current stream. A stream with a handle that the hand-over
+    // knows of stays alive until Freed is told of it, or the hand-over ends.
     void Played(Stream& stream);
     // `stream` was told to pause or stop: it no longer counts as playing, and
     // stays the current stream if it was.
