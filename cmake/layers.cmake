@@ -47,7 +47,6 @@ endfunction()
 # chooser, message boxes, the executable's folder) and the engine as the
 # player reaches it: the interface and the module that brings the real one.
 lirvan_folder_sources(platform_sources platform)
-list(REMOVE_ITEM platform_sources ${CMAKE_SOURCE_DIR}/platform/system_audio_engine.cpp)
 lirvan_layer(lirvan_platform
   SOURCES ${platform_sources}
     platform/engine/loaded_engine.cpp platform/engine/loaded_engine.h
@@ -71,7 +70,7 @@ foreach(module ${LIRVAN_DECODER_MODULES})
   list(REMOVE_ITEM engine_sources ${module_sources})
 endforeach()
 lirvan_layer(lirvan_engine_core
-  SOURCES ${engine_sources} platform/system_audio_engine.cpp
+  SOURCES ${engine_sources}
   PUBLIC lirvan_platform
   PRIVATE PkgConfig::PULSE PkgConfig::KISSFFT Threads::Threads)
 add_dependencies(lirvan_engine_core ${LIRVAN_DECODER_MODULES})

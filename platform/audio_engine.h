@@ -1,5 +1,5 @@
 #pragma once
-// The audio engine the player drives: thirteen operations, named and shaped as
+// The audio engine the player drives: fourteen operations, named and shaped as
 // the player's transport and timer call them. Every operation given handle 0, a
 // freed handle, or called before AudioInit fails without effect.
 

@@ -33,7 +33,20 @@ public:
     // The calls whose text starts with operation.
     std::vector<std::string> CallsOf(const std::string& operation) const;
 
-    LIRVAN_AUDIO_ENGINE_OPERATIONS
+    bool AudioInit() override;
+    HSTREAM AudioStreamCreateFile(const char* path) override;
+    bool AudioStreamFree(HSTREAM handle) override;
+    bool AudioPlay(HSTREAM handle) override;
+    bool AudioPause(HSTREAM handle) override;
+    bool AudioStop(HSTREAM handle) override;
+    std::uint32_t AudioIsActive(HSTREAM handle) override;
+    std::uint64_t AudioGetLength(HSTREAM handle) override;
+    std::uint64_t AudioGetPosition(HSTREAM handle) override;
+    bool AudioSetPosition(HSTREAM handle, std::uint64_t position) override;
+    std::uint32_t AudioGetData(HSTREAM handle, void* buffer, std::uint32_t request) override;
+    std::uint32_t AudioGetVolume() override;
+    bool AudioSetVolume(std::uint32_t volume) override;
+    bool AudioPrepareNext(const char* path) override;
 
 private:
     void Record(const std::string& operation, std::uint64_t value);

@@ -1,4 +1,4 @@
-#include "platform/engine/system_engine.h"
+#include "platform/engine/mixing_engine.h"
 
 #include "platform/engine/decoder.h"
 #include "platform/engine/stream.h"
@@ -16,9 +16,9 @@
 static_assert(Spectrum::kSamples == SampleHistory::kSize);
 static_assert(Spectrum::kBins == static_cast<std::size_t>(kSpectrumValues));
 
-SystemEngine::SystemEngine() = default;
+MixingEngine::MixingEngine() = default;
 
-SystemEngine::~SystemEngine()
+MixingEngine::~MixingEngine()
 {
     std::unique_ptr<OutputKeeper> keeper;
     {
@@ -28,19 +28,17 @@ SystemEngine::~SystemEngine()
     keeper.reset(); // joins its thread, which may be waiting for the lock
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& [handle, stream] : m_streams) m_mixer.Detach(stream.get());
-    m_streams.clear();
-    Forget(m_prepared);
-    Forget(m_successor);
+    // The hand-over, then the streams, go as members do.
 }
 
-bool SystemEngine::AudioInit()
+bool MixingEngine::AudioInit()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_keeper) m_keeper = std::make_unique<OutputKeeper>(m_output, [this] { return AnyPlaying(); });
     return true;
 }
 
-std::unique_ptr<Stream> SystemEngine::Open(const char* path)
+std::unique_ptr<Stream> MixingEngine::Open(const char* path)
 {
     // Anything but a regular file (a named pipe, a device) could block the open.
     if (!IsRegularFile(path)) {
@@ -55,34 +53,17 @@ std::unique_ptr<Stream> SystemEngine::Open(const char* path)
     return decoder ? std::make_unique<Stream>(std::move(decoder)) : nullptr;
 }
 
-HSTREAM SystemEngine::AudioStreamCreateFile(const char* path)
+HSTREAM MixingEngine::AudioStreamCreateFile(const char* path)
 {
     if (!path) return 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_keeper || m_lastHandle == std::numeric_limits<HSTREAM>::max()) return 0;
-        Settle();
-        // The stream opened ahead for this path, sounding already or not.
-        for (Ahead* ahead : {&m_successor, &m_prepared}) {
-            if (!ahead->stream || ahead->path != path) continue;
+        if (std::unique_ptr<Stream> ahead = m_handOver.Claim(path, m_output.Head())) {
             const HSTREAM handle = ++m_lastHandle;
-            // Mixed to its end already (a track shorter than what the output
-            // queues) it is still sounding while its last frames are queued.
-            const bool sounding = ahead->stream->Sounding(m_output.Head());
-            m_streams.emplace(handle, std::move(ahead->stream));
-            ahead->path.clear();
-            if (sounding) {
-                m_played.insert(handle);
-                m_current = handle;
-            }
-            // One sounding already may have the next one prepared after it.
-            if (ahead == &m_prepared) Forget(m_successor);
-            Relink();
+            m_streams.emplace(handle, std::move(ahead));
             return handle;
         }
-        // Sounding after the last track, but not the one loaded: it goes. One
-        // prepared and not started yet stays for the next advance.
-        Forget(m_successor);
     }
     // Opening reads the file; other calls need not wait for it.
     std::unique_ptr<Stream> stream = Open(path);
@@ -96,62 +77,28 @@ HSTREAM SystemEngine::AudioStreamCreateFile(const char* path)
     return handle;
 }
 
-bool SystemEngine::AudioPrepareNext(const char* path)
+bool MixingEngine::AudioPrepareNext(const char* path)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_keeper) return false;
-        Settle();
-        if (path && *path && m_prepared.stream && m_prepared.path == path) return true;
-        Forget(m_prepared);
+        if (m_handOver.KeepPrepared(path ? path : "")) return true;
         if (!path || !*path) return false;
     }
     std::unique_ptr<Stream> stream = Open(path);
     if (!stream) return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_keeper) return false;
-    Settle();
-    Forget(m_prepared); // another call's, prepared meanwhile
-    if (!m_mixer.Attach(stream.get())) return false;
-    m_prepared = Ahead{path, std::move(stream)};
-    Relink();
-    return true;
+    return m_handOver.Prepare(path, std::move(stream));
 }
 
-void SystemEngine::Settle()
-{
-    // Started by the output after the last one, perhaps mixed to its end already.
-    if (!m_prepared.stream || !m_prepared.stream->Started()) return;
-    Forget(m_successor); // one that ended before its handle was asked for
-    m_successor = std::move(m_prepared);
-    m_prepared = Ahead{};
-    Relink();
-}
-
-void SystemEngine::Relink()
-{
-    for (auto& [handle, stream] : m_streams) stream->SetSuccessor(nullptr);
-    if (m_successor.stream) m_successor.stream->SetSuccessor(nullptr);
-    Stream* followed = m_successor.stream ? m_successor.stream.get() : Find(m_current);
-    if (followed) followed->SetSuccessor(m_prepared.stream.get());
-}
-
-void SystemEngine::Forget(Ahead& ahead)
-{
-    if (!ahead.stream) return;
-    std::unique_ptr<Stream> stream = std::move(ahead.stream);
-    ahead = Ahead{};
-    Relink(); // nothing follows on to it any more
-    m_mixer.Detach(stream.get());
-}
-
-Stream* SystemEngine::Find(HSTREAM handle)
+Stream* MixingEngine::Find(HSTREAM handle)
 {
     const auto found = m_streams.find(handle);
     return found == m_streams.end() ? nullptr : found->second.get();
 }
 
-bool SystemEngine::AudioStreamFree(HSTREAM handle)
+bool MixingEngine::AudioStreamFree(HSTREAM handle)
 {
     std::unique_ptr<Stream> freed;
     {
@@ -160,34 +107,29 @@ bool SystemEngine::AudioStreamFree(HSTREAM handle)
         if (found == m_streams.end()) return false;
         freed = std::move(found->second);
         m_streams.erase(found);
-        m_played.erase(handle);
-        if (m_current == handle) m_current = 0;
-        Relink();
+        m_handOver.Freed(*freed);
         m_mixer.Detach(freed.get());
         m_keeper->Wake();
     }
     return true; // `freed` joins its decoder thread on the way out
 }
 
-bool SystemEngine::Steer(HSTREAM handle, void (Stream::*command)(), bool plays)
+bool MixingEngine::Steer(HSTREAM handle, void (Stream::*command)(), bool plays)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Settle();
     Stream* stream = Find(handle);
     if (!stream) return false;
     const bool sounding = stream->Sounding(m_output.Head());
     (stream->*command)();
     if (plays) {
-        m_played.insert(handle);
-        m_current = handle;
-        Relink();
+        m_handOver.Played(*stream);
         // A stream that starts anew is heard at once, not after what is
         // queued; one still heard (paused, or mixed to its end and its last
         // frames queued, as a short track handed back at an advance) goes on.
         m_output.Refill(!sounding);
         m_keeper->Retry();
     } else {
-        m_played.erase(handle);
+        m_handOver.Halted(*stream);
         // A stop leaves nothing of the stream to be heard; a pause is the
         // keeper's, which corks the output and keeps what is queued.
         if (command == &Stream::Stop && sounding) m_output.Refill(true);
@@ -196,48 +138,42 @@ bool SystemEngine::Steer(HSTREAM handle, void (Stream::*command)(), bool plays)
     return true;
 }
 
-bool SystemEngine::AnyPlaying()
+bool MixingEngine::AnyPlaying()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Settle();
-    const std::uint64_t head = m_output.Head();
-    if (m_successor.stream && m_successor.stream->Sounding(head)) return true;
-    return std::any_of(m_played.begin(), m_played.end(), [&](HSTREAM handle) {
-        const Stream* stream = Find(handle);
-        return stream && stream->Sounding(head);
-    });
+    return m_handOver.AnyPlaying(m_output.Head());
 }
 
-void SystemEngine::QueueLost(std::uint64_t head)
+void MixingEngine::QueueLost(std::uint64_t head)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& [handle, stream] : m_streams)
         if (stream->IsActive()) stream->SetPosition(stream->PositionFrames(head));
-    if (m_successor.stream) m_successor.stream->SetPosition(m_successor.stream->PositionFrames(head));
+    m_handOver.QueueLost(head);
     m_mixer.Rewind(head);
 }
 
-bool SystemEngine::AudioPlay(HSTREAM handle) { return Steer(handle, &Stream::Play, true); }
+bool MixingEngine::AudioPlay(HSTREAM handle) { return Steer(handle, &Stream::Play, true); }
 
-bool SystemEngine::AudioPause(HSTREAM handle) { return Steer(handle, &Stream::Pause, false); }
+bool MixingEngine::AudioPause(HSTREAM handle) { return Steer(handle, &Stream::Pause, false); }
 
-bool SystemEngine::AudioStop(HSTREAM handle) { return Steer(handle, &Stream::Stop, false); }
+bool MixingEngine::AudioStop(HSTREAM handle) { return Steer(handle, &Stream::Stop, false); }
 
-std::uint32_t SystemEngine::AudioIsActive(HSTREAM handle)
+std::uint32_t MixingEngine::AudioIsActive(HSTREAM handle)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Stream* stream = Find(handle);
     return stream && stream->Sounding(m_output.Head()) ? 1 : 0;
 }
 
-std::uint64_t SystemEngine::AudioGetLength(HSTREAM handle)
+std::uint64_t MixingEngine::AudioGetLength(HSTREAM handle)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Stream* stream = Find(handle);
     return stream ? stream->LengthFrames() * kBytesPerFrame : 0;
 }
 
-std::uint64_t SystemEngine::AudioGetPosition(HSTREAM handle)
+std::uint64_t MixingEngine::AudioGetPosition(HSTREAM handle)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Stream* stream = Find(handle);
@@ -249,7 +185,7 @@ std::uint64_t SystemEngine::AudioGetPosition(HSTREAM handle)
     return frames * kBytesPerFrame;
 }
 
-bool SystemEngine::AudioSetPosition(HSTREAM handle, std::uint64_t position)
+bool MixingEngine::AudioSetPosition(HSTREAM handle, std::uint64_t position)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Stream* stream = Find(handle);
@@ -264,7 +200,7 @@ bool SystemEngine::AudioSetPosition(HSTREAM handle, std::uint64_t position)
     return true;
 }
 
-std::uint32_t SystemEngine::AudioGetData(HSTREAM handle, void* buffer, std::uint32_t request)
+std::uint32_t MixingEngine::AudioGetData(HSTREAM handle, void* buffer, std::uint32_t request)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Stream* stream = Find(handle);
@@ -275,13 +211,13 @@ std::uint32_t SystemEngine::AudioGetData(HSTREAM handle, void* buffer, std::uint
     return kSpectrumValues * sizeof(float);
 }
 
-std::uint32_t SystemEngine::AudioGetVolume()
+std::uint32_t MixingEngine::AudioGetVolume()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_keeper ? m_mixer.Volume() : kAudioVolumeUnknown;
 }
 
-bool SystemEngine::AudioSetVolume(std::uint32_t volume)
+bool MixingEngine::AudioSetVolume(std::uint32_t volume)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_keeper || volume > 100) return false;
@@ -289,3 +225,5 @@ bool SystemEngine::AudioSetVolume(std::uint32_t volume)
     m_output.SetVolume(volume);
     return true;
 }
+
+std::unique_ptr<AudioEngine> CreateSystemAudioEngine() { return std::make_unique<MixingEngine>(); }
