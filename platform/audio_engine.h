@@ -59,22 +59,5 @@ public:
     virtual bool AudioPrepareNext(const char* path) = 0;
 };
 
-// The operations as an engine declares them: one list for every engine.
-#define LIRVAN_AUDIO_ENGINE_OPERATIONS                                                                       \
-    bool AudioInit() override;                                                                               \
-    HSTREAM AudioStreamCreateFile(const char* path) override;                                                \
-    bool AudioStreamFree(HSTREAM handle) override;                                                           \
-    bool AudioPlay(HSTREAM handle) override;                                                                 \
-    bool AudioPause(HSTREAM handle) override;                                                                \
-    bool AudioStop(HSTREAM handle) override;                                                                 \
-    std::uint32_t AudioIsActive(HSTREAM handle) override;                                                    \
-    std::uint64_t AudioGetLength(HSTREAM handle) override;                                                   \
-    std::uint64_t AudioGetPosition(HSTREAM handle) override;                                                 \
-    bool AudioSetPosition(HSTREAM handle, std::uint64_t position) override;                                  \
-    std::uint32_t AudioGetData(HSTREAM handle, void* buffer, std::uint32_t request) override;                \
-    std::uint32_t AudioGetVolume() override;                                                                 \
-    bool AudioSetVolume(std::uint32_t volume) override;                                                      \
-    bool AudioPrepareNext(const char* path) override;
-
 // The engine that plays through the system's sound server.
 std::unique_ptr<AudioEngine> CreateSystemAudioEngine();
