@@ -106,3 +106,21 @@ void WriteMidi(const std::string& path, const std::vector<MidiNote>& notes,
     PutBig(file, std::uint32_t(track.size()), 4);
     std::ofstream(path, std::ios::binary) << file << track;
 }
+
+bool MakeAlbumImage(const std::string& path, double seconds)
+{
+    const std::string wav = path + ".wav";
+    if (!EncodeWith("-f lavfi -i anoisesrc=r=44100:a=0.4:s=7:d=" + std::to_string(seconds) +
+                    " -ac 2 -c:a pcm_s16le '" + wav + "'"))
+        return false;
+    std::string command;
+    if (path.ends_with(".flac"))
+        command = "flac --silent --force -o '" + path + "' '" + wav + "'";
+    else if (path.ends_with(".wv"))
+        command = "wavpack -q -y '" + wav + "' -o '" + path + "'";
+    else
+        command = "mv '" + wav + "' '" + path + "'";
+    const bool made = std::system(command.c_str()) == 0;
+    std::remove(wav.c_str());
+    return made;
+}

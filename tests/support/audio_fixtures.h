@@ -40,3 +40,9 @@ struct MidiTempo {
 void WriteMidi(const std::string& path, const std::vector<MidiNote>& notes,
                const std::vector<MidiTempo>& tempo = {}, std::uint16_t division = 480,
                std::uint32_t endTick = 0);
+
+// An album image of `seconds` of stereo noise at 44,100 Hz (so that a sample
+// lost or repeated shows), its format by the path's extension: WAV written by
+// ffmpeg, FLAC and WavPack compressed from it by the flac and wavpack tools
+// as rippers make them. True when it was made.
+bool MakeAlbumImage(const std::string& path, double seconds);

@@ -1,0 +1,52 @@
+#pragma once
+// A track of an album image (one file holding a whole CD, its tracks told by
+// a CUE sheet): a stretch of the image's decoded audio, told as a stream of
+// its own. Frame 0 is the image's frame `first`; the track's length, its
+// position and its seeks are the track's, never the image's.
+//
+// CUE sheets count in CD frames of 1/75 s. At the output's 44,100 Hz a CD
+// frame is exactly 588 frames, whatever the image's own rate, so a track's
+// bounds are whole output frames: the tracks of one image, read one after
+// another, are the image read whole, sample for sample.
+
+#include "platform/engine/decoder.h"
+
+#include <cstdint>
+#include <memory>
+
+// Output frames in one CD frame: 44,100 / 75.
+inline constexpr std::uint64_t kFramesPerCdFrame = kOutputRate / 75;
+static_assert(kFramesPerCdFrame * 75 == kOutputRate, "a CD frame is a whole number of output frames");
+
+// The output frame at which a CUE sheet's INDEX of `cdFrames` starts.
+constexpr std::uint64_t OutputFrameOfCdFrames(std::uint64_t cdFrames) { return cdFrames * kFramesPerCdFrame; }
+
+// Where a track lies in its image, in output frames.
+struct ImageRange {
+    std::uint64_t first = 0; // the track's frame 0
+    std::uint64_t end = 0;   // one past its last frame; 0 for the image's end
+};
+
+class ImageRangeDecoder final : public Decoder {
+public:
+    // The image's decoder moved to the track's first frame; nullptr when it
+    // cannot go there (a sheet naming a place past the image's end) or the
+    // range is empty.
+    static std::unique_ptr<Decoder> Open(std::unique_ptr<Decoder> image, ImageRange range);
+
+    // The track's frames: to `end`, or to the image's end as its header tells
+    // (0 when it does not).
+    std::uint64_t LengthFrames() const override;
+    // Never reads past the track's end, so the next track's first frame is
+    // the one after this track's last.
+    std::uint32_t Read(std::int16_t* out, std::uint32_t frames) override;
+    // `frame` is the track's; false past its end.
+    bool Seek(std::uint64_t frame) override;
+
+private:
+    ImageRangeDecoder(std::unique_ptr<Decoder> image, ImageRange range);
+
+    const std::unique_ptr<Decoder> m_image;
+    const ImageRange m_range;
+    std::uint64_t m_at; // the image's frame the next Read starts at
+};
