@@ -28,9 +28,13 @@ public:
 
     // Opens the output. A repeated call is harmless.
     virtual bool AudioInit() = 0;
-    // A new stream of the whole file at path, stopped at position 0; 0 when the
-    // file cannot be played.
-    virtual HSTREAM AudioStreamCreateFile(const char* path) = 0;
+    // A new stream of the file at path, stopped at position 0; 0 when the file
+    // cannot be played. With an offset or a length (bytes of decoded audio, as
+    // positions count) the stream is that stretch of the file, a track of an
+    // album image: its position 0 is the file's `offset`, and it ends after
+    // `length` bytes (0: at the file's end). Offset 0 and length 0: the whole file.
+    virtual HSTREAM AudioStreamCreateFile(const char* path, std::uint64_t offset = 0,
+                                          std::uint64_t length = 0) = 0;
     virtual bool AudioStreamFree(HSTREAM handle) = 0;
     // Starts, resumes where paused, or just goes on.
     virtual bool AudioPlay(HSTREAM handle) = 0;
@@ -51,12 +55,13 @@ public:
     // 0..100, or kAudioVolumeUnknown before AudioInit.
     virtual std::uint32_t AudioGetVolume() = 0;
     virtual bool AudioSetVolume(std::uint32_t volume) = 0;
-    // The path that the next track advance will create a stream for, so that the
-    // engine may open it ahead and start it right after the playing stream's last
-    // sample; null or empty forgets the one prepared. A prepared stream that has
-    // started after the last one but is not the one then created is freed. True
-    // when a stream was prepared.
-    virtual bool AudioPrepareNext(const char* path) = 0;
+    // The path (and stretch, as AudioStreamCreateFile takes it) that the next
+    // track advance will create a stream for, so that the engine may open it
+    // ahead and start it right after the playing stream's last sample; null or
+    // empty forgets the one prepared. A prepared stream that has started after
+    // the last one but is not the one then created is freed. True when a stream
+    // was prepared.
+    virtual bool AudioPrepareNext(const char* path, std::uint64_t offset = 0, std::uint64_t length = 0) = 0;
 };
 
 // The engine that plays through the system's sound server.

@@ -11,29 +11,29 @@ HandOver::~HandOver()
     Forget(m_successor);
 }
 
-bool HandOver::KeepPrepared(const std::string& path)
+bool HandOver::KeepPrepared(const TrackSource& source)
 {
     Settle();
-    if (!path.empty() && m_prepared.stream && m_prepared.path == path) return true;
+    if (!source.path.empty() && m_prepared.stream && m_prepared.source == source) return true;
     Forget(m_prepared);
     return false;
 }
 
-bool HandOver::Prepare(const std::string& path, std::unique_ptr<Stream> stream)
+bool HandOver::Prepare(const TrackSource& source, std::unique_ptr<Stream> stream)
 {
     Settle();
     Forget(m_prepared);
     if (!m_mixer.Attach(stream.get())) return false;
-    m_prepared = Ahead{path, std::move(stream)};
+    m_prepared = Ahead{source, std::move(stream)};
     Relink();
     return true;
 }
 
-std::unique_ptr<Stream> HandOver::Claim(const std::string& path, std::uint64_t head)
+std::unique_ptr<Stream> HandOver::Claim(const TrackSource& source, std::uint64_t head)
 {
     Settle();
     for (Ahead* ahead : {&m_successor, &m_prepared}) {
-        if (!ahead->stream || ahead->path != path) continue;
+        if (!ahead->stream || ahead->source != source) continue;
         std::unique_ptr<Stream> stream = std::move(ahead->stream);
         *ahead = Ahead{};
         // Mixed to its end already (a track shorter than what the output

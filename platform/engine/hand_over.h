@@ -17,10 +17,11 @@
 // every call first settles what it did: a prepared stream that has started is
 // the successor from then on.
 
+#include "platform/engine/track_source.h"
+
 #include <cstdint>
 #include <memory>
 #include <set>
-#include <string>
 
 class Stream;
 class StreamMixer;
@@ -35,23 +36,23 @@ public:
     HandOver(const HandOver&) = delete;
     HandOver& operator=(const HandOver&) = delete;
 
-    // True when the stream prepared, not started yet, is for `path` (not
-    // empty); otherwise the one prepared, if any, is freed and the answer is
-    // false.
-    bool KeepPrepared(const std::string& path);
-    // `stream`, just opened for `path` and stopped, becomes the one prepared
+    // True when the stream prepared, not started yet, is for `source` (its
+    // path not empty); otherwise the one prepared, if any, is freed and the
+    // answer is false.
+    bool KeepPrepared(const TrackSource& source);
+    // `stream`, just opened for `source` and stopped, becomes the one prepared
     // in place of any other. False, and `stream` freed, when the mixer has no
     // slot for it.
-    bool Prepare(const std::string& path, std::unique_ptr<Stream> stream);
-    // The stream opened ahead for `path`, handed back to be given a handle;
+    bool Prepare(const TrackSource& source, std::unique_ptr<Stream> stream);
+    // The stream opened ahead for `source`, handed back to be given a handle;
     // nullptr when none is for it. The successor comes as the output left it:
     // still sounding at the output frame `head`, it counts as playing and is
     // the current stream. The one prepared comes stopped at frame 0, and the
-    // successor, not the track loaded, is freed. With none for `path` the
+    // successor, not the track loaded, is freed. With none for `source` the
     // successor is freed too, and the one prepared stays for the next advance.
     // A stream handed back stays attached to the mixer, and is one with a
     // handle from then on.
-    std::unique_ptr<Stream> Claim(const std::string& path, std::uint64_t head);
+    std::unique_ptr<Stream> Claim(const TrackSource& source, std::uint64_t head);
     // `stream`, which has a handle, was told to play: it counts as playing
     // and is the current stream. A stream with a handle that the hand-over
     // knows of stays alive until Freed is told of it, or the hand-over ends.
@@ -71,9 +72,9 @@ public:
     void QueueLost(std::uint64_t head);
 
 private:
-    // A stream opened ahead for a path.
+    // A stream opened ahead for a track.
     struct Ahead {
-        std::string path;
+        TrackSource source;
         std::unique_ptr<Stream> stream;
     };
 

@@ -25,6 +25,8 @@ constexpr std::uint64_t OutputFrameOfCdFrames(std::uint64_t cdFrames) { return c
 struct ImageRange {
     std::uint64_t first = 0; // the track's frame 0
     std::uint64_t end = 0;   // one past its last frame; 0 for the image's end
+
+    bool operator==(const ImageRange&) const = default;
 };
 
 class ImageRangeDecoder final : public Decoder {

@@ -14,7 +14,7 @@ bool LoadedEngine::AudioInit()
     return true;
 }
 
-HSTREAM LoadedEngine::AudioStreamCreateFile(const char* path)
+HSTREAM LoadedEngine::AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length)
 {
     AudioEngine* engine;
     {
@@ -28,7 +28,7 @@ HSTREAM LoadedEngine::AudioStreamCreateFile(const char* path)
         }
         engine = m_engine.get();
     }
-    return engine ? engine->AudioStreamCreateFile(path) : 0;
+    return engine ? engine->AudioStreamCreateFile(path, offset, length) : 0;
 }
 
 // Until the engine is loaded there is no stream, so every handle is dead.
@@ -103,10 +103,10 @@ bool LoadedEngine::AudioSetVolume(std::uint32_t volume)
 }
 
 // Before the first stream nothing is loaded, and nothing plays to be joined.
-bool LoadedEngine::AudioPrepareNext(const char* path)
+bool LoadedEngine::AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length)
 {
     AudioEngine* engine = Loaded();
-    return engine && engine->AudioPrepareNext(path);
+    return engine && engine->AudioPrepareNext(path, offset, length);
 }
 
 std::unique_ptr<AudioEngine> CreateLoadedEngine() { return std::make_unique<LoadedEngine>(); }

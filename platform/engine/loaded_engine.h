@@ -26,7 +26,7 @@ public:
     { }
 
     bool AudioInit() override;
-    HSTREAM AudioStreamCreateFile(const char* path) override;
+    HSTREAM AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length) override;
     bool AudioStreamFree(HSTREAM handle) override;
     bool AudioPlay(HSTREAM handle) override;
     bool AudioPause(HSTREAM handle) override;
@@ -38,7 +38,7 @@ public:
     std::uint32_t AudioGetData(HSTREAM handle, void* buffer, std::uint32_t request) override;
     std::uint32_t AudioGetVolume() override;
     bool AudioSetVolume(std::uint32_t volume) override;
-    bool AudioPrepareNext(const char* path) override;
+    bool AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length) override;
 
 private:
     // The loaded engine, or nullptr while none is; it lives as long as this object.

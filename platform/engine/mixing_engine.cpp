@@ -1,6 +1,7 @@
 #include "platform/engine/mixing_engine.h"
 
 #include "platform/engine/decoder.h"
+#include "platform/engine/image_range.h"
 #include "platform/engine/stream.h"
 #include "platform/regular_file.h"
 
@@ -15,6 +16,16 @@
 // engine's spectrum values.
 static_assert(Spectrum::kSamples == SampleHistory::kSize);
 static_assert(Spectrum::kBins == static_cast<std::size_t>(kSpectrumValues));
+
+namespace {
+
+// The file, or its stretch given in bytes of decoded audio, in frames.
+TrackSource SourceOf(const char* path, std::uint64_t offset, std::uint64_t length)
+{
+    return {path, {offset / kBytesPerFrame, length ? (offset + length) / kBytesPerFrame : 0}};
+}
+
+} // namespace
 
 MixingEngine::MixingEngine() = default;
 
@@ -38,8 +49,9 @@ bool MixingEngine::AudioInit()
     return true;
 }
 
-std::unique_ptr<Stream> MixingEngine::Open(const char* path)
+std::unique_ptr<Stream> MixingEngine::Open(const TrackSource& source)
 {
+    const char* path = source.path.c_str();
     // Anything but a regular file (a named pipe, a device) could block the open.
     if (!IsRegularFile(path)) {
         struct stat status { };
@@ -50,23 +62,29 @@ std::unique_ptr<Stream> MixingEngine::Open(const char* path)
     }
     // A decoder that refuses the file, or a module that did not load, says why itself.
     std::unique_ptr<Decoder> decoder = OpenDecoder(path);
+    if (decoder && source.range != ImageRange{}) {
+        decoder = ImageRangeDecoder::Open(std::move(decoder), source.range);
+        if (!decoder)
+            m_openNote.Say(std::string("cannot play \"") + path + "\": the track lies past its end");
+    }
     return decoder ? std::make_unique<Stream>(std::move(decoder)) : nullptr;
 }
 
-HSTREAM MixingEngine::AudioStreamCreateFile(const char* path)
+HSTREAM MixingEngine::AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length)
 {
     if (!path) return 0;
+    const TrackSource source = SourceOf(path, offset, length);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_keeper || m_lastHandle == std::numeric_limits<HSTREAM>::max()) return 0;
-        if (std::unique_ptr<Stream> ahead = m_handOver.Claim(path, m_output.Head())) {
+        if (std::unique_ptr<Stream> ahead = m_handOver.Claim(source, m_output.Head())) {
             const HSTREAM handle = ++m_lastHandle;
             m_streams.emplace(handle, std::move(ahead));
             return handle;
         }
     }
     // Opening reads the file; other calls need not wait for it.
-    std::unique_ptr<Stream> stream = Open(path);
+    std::unique_ptr<Stream> stream = Open(source);
     if (!stream) return 0;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_keeper || m_lastHandle == std::numeric_limits<HSTREAM>::max()) return 0;
@@ -77,19 +95,20 @@ HSTREAM MixingEngine::AudioStreamCreateFile(const char* path)
     return handle;
 }
 
-bool MixingEngine::AudioPrepareNext(const char* path)
+bool MixingEngine::AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length)
 {
+    const TrackSource source = SourceOf(path ? path : "", offset, length);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_keeper) return false;
-        if (m_handOver.KeepPrepared(path ? path : "")) return true;
-        if (!path || !*path) return false;
+        if (m_handOver.KeepPrepared(source)) return true;
+        if (source.path.empty()) return false;
     }
-    std::unique_ptr<Stream> stream = Open(path);
+    std::unique_ptr<Stream> stream = Open(source);
     if (!stream) return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_keeper) return false;
-    return m_handOver.Prepare(path, std::move(stream));
+    return m_handOver.Prepare(source, std::move(stream));
 }
 
 Stream* MixingEngine::Find(HSTREAM handle)

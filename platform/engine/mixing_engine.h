@@ -44,7 +44,7 @@ public:
     ~MixingEngine() override;
 
     bool AudioInit() override;
-    HSTREAM AudioStreamCreateFile(const char* path) override;
+    HSTREAM AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length) override;
     bool AudioStreamFree(HSTREAM handle) override;
     bool AudioPlay(HSTREAM handle) override;
     bool AudioPause(HSTREAM handle) override;
@@ -56,14 +56,14 @@ public:
     std::uint32_t AudioGetData(HSTREAM handle, void* buffer, std::uint32_t request) override;
     std::uint32_t AudioGetVolume() override;
     bool AudioSetVolume(std::uint32_t volume) override;
-    bool AudioPrepareNext(const char* path) override;
+    bool AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length) override;
 
 private:
     // The live stream of a handle, or nullptr (also before AudioInit).
     Stream* Find(HSTREAM handle);
     // No lock: a stream of the file at path, or nullptr when it cannot be
     // played (said once on standard error).
-    std::unique_ptr<Stream> Open(const char* path);
+    std::unique_ptr<Stream> Open(const TrackSource& source);
     // Runs a transport command on a live stream and tells the keeper whether
     // it is now meant to play; false for a dead handle.
     bool Steer(HSTREAM handle, void (Stream::*command)(), bool plays);

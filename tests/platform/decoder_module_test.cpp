@@ -156,7 +156,8 @@ TEST(EngineModule, MissingOneFailsCreationWithOneLineAndTheDefaultOnePlays)
     EXPECT_TRUE(missing.AudioSetVolume(40));
     EXPECT_EQ(missing.AudioGetVolume(), 40u);
     testing::internal::CaptureStderr();
-    for (int attempt = 0; attempt < 2; ++attempt) EXPECT_EQ(missing.AudioStreamCreateFile(tone.c_str()), 0u);
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_EQ(missing.AudioStreamCreateFile(tone.c_str(), 0, 0), 0u);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("liblirvan_engine.so"), std::string::npos) << said;
@@ -166,7 +167,7 @@ TEST(EngineModule, MissingOneFailsCreationWithOneLineAndTheDefaultOnePlays)
     LoadedEngine loaded;
     ASSERT_TRUE(loaded.AudioInit());
     EXPECT_TRUE(loaded.AudioSetVolume(40));
-    const HSTREAM stream = loaded.AudioStreamCreateFile(tone.c_str());
+    const HSTREAM stream = loaded.AudioStreamCreateFile(tone.c_str(), 0, 0);
     ASSERT_NE(stream, 0u);
     EXPECT_GT(loaded.AudioGetLength(stream), 0u);
     EXPECT_EQ(loaded.AudioGetVolume(), 40u);

@@ -71,13 +71,13 @@ struct Rig {
     {
         auto stream = std::make_unique<Stream>(std::make_unique<MarkedDecoder>(mark, frames));
         Stream* prepared = stream.get();
-        EXPECT_TRUE(handOver.Prepare(path, std::move(stream)));
+        EXPECT_TRUE(handOver.Prepare(TrackSource{path, {}}, std::move(stream)));
         return prepared;
     }
     // The stream handed back for `path`, given a handle; nullptr for none.
     Stream* Claim(const std::string& path)
     {
-        std::unique_ptr<Stream> stream = handOver.Claim(path, Head());
+        std::unique_ptr<Stream> stream = handOver.Claim(TrackSource{path, {}}, Head());
         if (!stream) return nullptr;
         handled.push_back(std::move(stream));
         return handled.back().get();
@@ -195,20 +195,35 @@ TEST(HandOver, ASuccessorNotHandedBackIsFreedAndNoLongerHeard)
 TEST(HandOver, OneStreamIsPreparedAtATimeForOnePath)
 {
     Rig rig;
-    EXPECT_FALSE(rig.handOver.KeepPrepared("b")) << "none prepared";
+    EXPECT_FALSE(rig.handOver.KeepPrepared(TrackSource{"b", {}})) << "none prepared";
     rig.Prepare("b", 2);
-    EXPECT_TRUE(rig.handOver.KeepPrepared("b"));
-    EXPECT_FALSE(rig.handOver.KeepPrepared("")) << "forgets it";
-    EXPECT_FALSE(rig.handOver.KeepPrepared("b"));
+    EXPECT_TRUE(rig.handOver.KeepPrepared(TrackSource{"b", {}}));
+    EXPECT_FALSE(rig.handOver.KeepPrepared(TrackSource{"", {}})) << "forgets it";
+    EXPECT_FALSE(rig.handOver.KeepPrepared(TrackSource{"b", {}}));
 
     rig.Prepare("b", 2);
-    EXPECT_FALSE(rig.handOver.KeepPrepared("c")) << "forgets the one for another path";
+    EXPECT_FALSE(rig.handOver.KeepPrepared(TrackSource{"c", {}})) << "forgets the one for another path";
     EXPECT_EQ(rig.Claim("b"), nullptr);
 
     rig.Prepare("b", 2);
     Stream* c = rig.Prepare("c", 3);
     EXPECT_EQ(rig.Claim("b"), nullptr) << "replaced";
     EXPECT_EQ(rig.Claim("c"), c);
+}
+
+// The tracks of one album image are one file: only the very stretch that
+// was prepared is handed back.
+TEST(HandOver, TwoTracksOfOneImageAreNotTakenForEachOther)
+{
+    Rig rig;
+    const TrackSource first{"image.flac", {0, 1000}}, second{"image.flac", {1000, 0}};
+    auto stream = std::make_unique<Stream>(std::make_unique<MarkedDecoder>(2, kTrackFrames));
+    Stream* prepared = stream.get();
+    ASSERT_TRUE(rig.handOver.Prepare(second, std::move(stream)));
+    EXPECT_EQ(rig.handOver.Claim(first, rig.Head()), nullptr);
+    std::unique_ptr<Stream> claimed = rig.handOver.Claim(second, rig.Head());
+    EXPECT_EQ(claimed.get(), prepared);
+    if (claimed) rig.mixer.Detach(claimed.get());
 }
 
 // A paused stream stays the one followed, but is not playing; the prepared
@@ -240,7 +255,7 @@ TEST(HandOver, AFreedStreamIsNoLongerPlayingNorFollowed)
     rig.Prepare("next", 2);
     rig.Free(first);
     EXPECT_FALSE(rig.handOver.AnyPlaying(rig.Head()));
-    EXPECT_TRUE(rig.handOver.KeepPrepared("next")) << "still prepared, and not started";
+    EXPECT_TRUE(rig.handOver.KeepPrepared(TrackSource{"next", {}})) << "still prepared, and not started";
 
     rig.Play(4);
     ASSERT_TRUE(rig.MixUntil([&] { return !rig.handOver.AnyPlaying(rig.Head()); }));

@@ -7,6 +7,12 @@ void FakeAudioEngine::Record(const std::string& operation, std::uint64_t value)
     calls.push_back(operation + " " + std::to_string(value));
 }
 
+std::string FakeAudioEngine::Stretch(std::uint64_t offset, std::uint64_t length)
+{
+    if (offset == 0 && length == 0) return {};
+    return " @" + std::to_string(offset) + "+" + std::to_string(length);
+}
+
 int FakeAudioEngine::Count(const std::string& operation) const
 {
     return static_cast<int>(CallsOf(operation).size());
@@ -28,9 +34,9 @@ bool FakeAudioEngine::AudioInit()
     return true;
 }
 
-HSTREAM FakeAudioEngine::AudioStreamCreateFile(const char* path)
+HSTREAM FakeAudioEngine::AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length)
 {
-    calls.push_back(std::string("AudioStreamCreateFile ") + path);
+    calls.push_back(std::string("AudioStreamCreateFile ") + path + Stretch(offset, length));
     if (!initialised || unplayable.count(path)) return 0;
     live.insert(++lastHandle);
     return lastHandle;
@@ -109,8 +115,8 @@ bool FakeAudioEngine::AudioSetVolume(std::uint32_t newVolume)
 }
 
 // Kept apart from calls: the transport's calls and their order are what the tests compare.
-bool FakeAudioEngine::AudioPrepareNext(const char* path)
+bool FakeAudioEngine::AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length)
 {
-    prepared = path ? path : "";
+    prepared = path ? path + Stretch(offset, length) : "";
     return false;
 }

@@ -11,7 +11,8 @@
 class FakeAudioEngine final : public AudioEngine {
 public:
     // What was called, in order: the operation's name and its handle or value,
-    // e.g. "AudioPlay 1", "AudioSetVolume 100", "AudioStreamCreateFile /a.mp3".
+    // e.g. "AudioPlay 1", "AudioSetVolume 100", "AudioStreamCreateFile /a.mp3",
+    // and for a stretch of a file "AudioStreamCreateFile /a.flac @4000+1000".
     std::vector<std::string> calls;
 
     // Scripted answers.
@@ -26,7 +27,7 @@ public:
     std::uint32_t volume = 100;
     HSTREAM lastHandle = 0;
     std::set<HSTREAM> live;
-    // The path last given to AudioPrepareNext ("" when forgotten).
+    // The path last given to AudioPrepareNext ("" when forgotten), its stretch as calls tell it.
     std::string prepared;
 
     int Count(const std::string& operation) const;
@@ -34,7 +35,7 @@ public:
     std::vector<std::string> CallsOf(const std::string& operation) const;
 
     bool AudioInit() override;
-    HSTREAM AudioStreamCreateFile(const char* path) override;
+    HSTREAM AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length) override;
     bool AudioStreamFree(HSTREAM handle) override;
     bool AudioPlay(HSTREAM handle) override;
     bool AudioPause(HSTREAM handle) override;
@@ -46,8 +47,10 @@ public:
     std::uint32_t AudioGetData(HSTREAM handle, void* buffer, std::uint32_t request) override;
     std::uint32_t AudioGetVolume() override;
     bool AudioSetVolume(std::uint32_t volume) override;
-    bool AudioPrepareNext(const char* path) override;
+    bool AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length) override;
 
 private:
     void Record(const std::string& operation, std::uint64_t value);
+    // " @offset+length" for a stretch of a file, "" for the whole.
+    static std::string Stretch(std::uint64_t offset, std::uint64_t length);
 };
