@@ -2,6 +2,7 @@
 
 #include "platform/audio_engine.h"
 #include "platform/engine/failure_note.h"
+#include "platform/engine/server_queue.h"
 
 #include <pulse/rtclock.h>
 
@@ -11,14 +12,13 @@
 
 namespace {
 
-// What the server holds queued (1.3 s), and how much must have played before
-// it asks for more (0.64 s, less than a stream keeps decoded), so that the
-// client's thread is asked about one and a half times a second. Each request
-// wakes it twice (PipeWire sends a message's header and its body apart). What
-// is left beyond twice the request is what the server keeps at its sink (it
+// How much of the server's queue must have played before it asks for more
+// (0.64 s, less than a stream keeps decoded), so that the client's thread is
+// asked about one and a half times a second. Each request wakes it twice
+// (PipeWire sends a message's header and its body apart). What is left of the
+// queue beyond twice the request is what the server keeps at its sink (it
 // asks the sink for half of those 20 ms of latency), so that a cork, a flush
 // or a volume change is heard within it.
-constexpr pa_usec_t kQueuedUsec = 1'300'000;
 constexpr pa_usec_t kRequestUsec = 640'000;
 // The server is asked where it plays at once after every change of its
 // stream (a start, a cork, a flush, an underrun, a move, its sink suspended
@@ -185,7 +185,7 @@ bool PulseOutput::ConnectStream()
     pa_stream_set_suspended_callback(m_stream, &PulseOutput::OnChanged, this);
     pa_buffer_attr attributes{};
     attributes.maxlength = std::uint32_t(-1);
-    attributes.tlength = std::uint32_t(pa_usec_to_bytes(kQueuedUsec, &kSpec));
+    attributes.tlength = std::uint32_t(pa_usec_to_bytes(kServerQueueUsec, &kSpec));
     attributes.prebuf = std::uint32_t(pa_usec_to_bytes(kPrebufferUsec, &kSpec));
     attributes.minreq = std::uint32_t(pa_usec_to_bytes(kRequestUsec, &kSpec));
     attributes.fragsize = std::uint32_t(-1);
