@@ -92,6 +92,25 @@ void PulseOutput::OnStreamState(pa_stream* stream, void* self)
     pa_threaded_mainloop_signal(output.m_loop, 0);
 }
 
+void PulseOutput::Schedule(pa_time_event*& event, pa_usec_t after, pa_time_event_cb_t callback)
+{
+    const pa_usec_t when = pa_rtclock_now() + after;
+    if (event)
+        pa_context_rttime_restart(m_context, event, when);
+    else
+        event = pa_context_rttime_new(m_context, when, callback, this);
+}
+
+void PulseOutput::Listen(bool on)
+{
+    pa_stream_set_state_callback(m_stream, on ? &PulseOutput::OnStreamState : nullptr, this);
+    pa_stream_set_write_callback(m_stream, on ? &PulseOutput::OnWritable : nullptr, this);
+    // Every change of the stream that moves where it plays.
+    for (auto set : {pa_stream_set_started_callback, pa_stream_set_underflow_callback,
+                     pa_stream_set_moved_callback, pa_stream_set_suspended_callback})
+        set(m_stream, on ? &PulseOutput::OnChanged : nullptr, this);
+}
+
 void PulseOutput::OnWritable(pa_stream*, std::size_t, void* self)
 {
     auto& output = *static_cast<PulseOutput*>(self);
@@ -120,11 +139,7 @@ void PulseOutput::AskTiming(bool changed)
         pa_operation_unref(asked);
     // Paused, the play head stays where it settled: the asking ends there.
     if (!m_running && m_timingUsec >= kLastTimingUsec) return;
-    const pa_usec_t when = pa_rtclock_now() + m_timingUsec;
-    if (m_timing)
-        pa_context_rttime_restart(m_context, m_timing, when);
-    else
-        m_timing = pa_context_rttime_new(m_context, when, &PulseOutput::OnTiming, this);
+    Schedule(m_timing, m_timingUsec, &PulseOutput::OnTiming);
     m_timingUsec = std::min(m_timingUsec * 2, kLastTimingUsec);
 }
 
@@ -177,12 +192,7 @@ bool PulseOutput::ConnectStream()
 {
     m_stream = pa_stream_new(m_context, kClientName, &kSpec, nullptr);
     if (!m_stream) return false;
-    pa_stream_set_state_callback(m_stream, &PulseOutput::OnStreamState, this);
-    pa_stream_set_write_callback(m_stream, &PulseOutput::OnWritable, this);
-    pa_stream_set_started_callback(m_stream, &PulseOutput::OnChanged, this);
-    pa_stream_set_underflow_callback(m_stream, &PulseOutput::OnChanged, this);
-    pa_stream_set_moved_callback(m_stream, &PulseOutput::OnChanged, this);
-    pa_stream_set_suspended_callback(m_stream, &PulseOutput::OnChanged, this);
+    Listen(true);
     pa_buffer_attr attributes{};
     attributes.maxlength = std::uint32_t(-1);
     attributes.tlength = std::uint32_t(pa_usec_to_bytes(kServerQueueUsec, &kSpec));
@@ -205,12 +215,7 @@ void PulseOutput::Close()
         *event = nullptr;
     }
     if (m_stream) {
-        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_started_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_moved_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_suspended_callback(m_stream, nullptr, nullptr);
+        Listen(false);
         pa_stream_disconnect(m_stream);
         pa_stream_unref(m_stream);
         m_stream = nullptr;
@@ -339,9 +344,5 @@ void PulseOutput::Fill()
             }
         return;
     }
-    const pa_usec_t when = pa_rtclock_now() + kRetryUsec;
-    if (m_retry)
-        pa_context_rttime_restart(m_context, m_retry, when);
-    else
-        m_retry = pa_context_rttime_new(m_context, when, &PulseOutput::OnRetry, this);
+    Schedule(m_retry, kRetryUsec, &PulseOutput::OnRetry);
 }

@@ -64,6 +64,11 @@ private:
     // Its lock held: asks the server where it plays, and again later, from
     // soon again when its stream has `changed`.
     void AskTiming(bool changed);
+    // Its lock held: `event` calls `callback` `after` from now, made the first time.
+    void Schedule(pa_time_event*& event, pa_usec_t after, pa_time_event_cb_t callback);
+    // Its lock held, or its thread stopped: sets the stream's callbacks
+    // (`on`), or clears them before the stream is let go.
+    void Listen(bool on);
 
     SoundSource& m_source;
     pa_threaded_mainloop* m_loop = nullptr;
