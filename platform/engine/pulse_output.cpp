@@ -81,15 +81,42 @@ void PulseOutput::OnContextState(pa_context* context, void* self)
 {
     auto& output = *static_cast<PulseOutput*>(self);
     if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
-        output.m_lost.store(true, std::memory_order_release);
+        output.Failed("the connection to the sound server broke");
     pa_threaded_mainloop_signal(output.m_loop, 0);
 }
 
 void PulseOutput::OnStreamState(pa_stream* stream, void* self)
 {
     auto& output = *static_cast<PulseOutput*>(self);
-    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) output.m_lost.store(true, std::memory_order_release);
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        output.Failed("the sound server ended the playback stream");
     pa_threaded_mainloop_signal(output.m_loop, 0);
+}
+
+void PulseOutput::Failed(const char* what)
+{
+    // The stream fails with its connection: only the first failure says why,
+    // and before the keeper can see the loss and say its own line.
+    if (Lost()) return;
+    if (m_opened) g_serverNote.Say(std::string(what) + ": " + pa_strerror(pa_context_errno(m_context)));
+    m_lost.store(true, std::memory_order_release);
+}
+
+void PulseOutput::Refused(const char* what)
+{
+    if (Lost()) return;
+    g_serverNote.Say(std::string("the sound server's stream could not be ") + what + ": " +
+                     pa_strerror(pa_context_errno(m_context)));
+}
+
+bool PulseOutput::Asked(pa_operation* operation, const char* what)
+{
+    if (!operation) {
+        Refused(what);
+        return false;
+    }
+    pa_operation_unref(operation);
+    return true;
 }
 
 void PulseOutput::Schedule(pa_time_event*& event, pa_usec_t after, pa_time_event_cb_t callback)
@@ -135,8 +162,7 @@ void PulseOutput::OnTiming(pa_mainloop_api*, pa_time_event*, const struct timeva
 void PulseOutput::AskTiming(bool changed)
 {
     if (changed) m_timingUsec = kFirstTimingUsec;
-    if (pa_operation* asked = pa_stream_update_timing_info(m_stream, nullptr, nullptr))
-        pa_operation_unref(asked);
+    Asked(pa_stream_update_timing_info(m_stream, nullptr, nullptr), "asked where it plays");
     // Paused, the play head stays where it settled: the asking ends there.
     if (!m_running && m_timingUsec >= kLastTimingUsec) return;
     Schedule(m_timing, m_timingUsec, &PulseOutput::OnTiming);
@@ -166,19 +192,24 @@ bool PulseOutput::Open()
             pa_threaded_mainloop_start(m_loop) == 0;
     }
     std::string why = "the sound server cannot be reached";
-    if (opened) {
+    if (m_context) {
         pa_threaded_mainloop_lock(m_loop);
         const auto context = [this] { return pa_context_get_state(m_context); };
         const auto stream = [this] { return pa_stream_get_state(m_stream); };
-        opened = WaitUntilReady(m_loop, context, PA_CONTEXT_READY, PA_CONTEXT_IS_GOOD);
+        opened = opened && WaitUntilReady(m_loop, context, PA_CONTEXT_READY, PA_CONTEXT_IS_GOOD);
         if (opened) {
             why = "the sound server refused a playback stream";
             opened = ConnectStream() && WaitUntilReady(m_loop, stream, PA_STREAM_READY, PA_STREAM_IS_GOOD);
-            if (opened) AskTiming(true);
+        }
+        if (opened) {
+            AskTiming(true);
+            m_opened = true;
+        } else {
+            // Read under the lock: the client's thread may be running.
+            why += std::string(": ") + pa_strerror(pa_context_errno(m_context));
         }
         pa_threaded_mainloop_unlock(m_loop);
     }
-    if (!opened && m_context) why += std::string(": ") + pa_strerror(pa_context_errno(m_context));
     if (!opened) {
         Close();
         g_serverNote.Say(why);
@@ -231,6 +262,7 @@ void PulseOutput::Close()
         m_loop = nullptr;
     }
     m_queued = m_handed = m_handedWhenTold = 0;
+    m_opened = false;
 }
 
 void PulseOutput::Run(bool running)
@@ -239,8 +271,7 @@ void PulseOutput::Run(bool running)
     pa_threaded_mainloop_lock(m_loop);
     m_running = running;
     // Corked, the server plays nothing more and keeps what is queued.
-    if (pa_operation* cork = pa_stream_cork(m_stream, running ? 0 : 1, nullptr, nullptr))
-        pa_operation_unref(cork);
+    Asked(pa_stream_cork(m_stream, running ? 0 : 1, nullptr, nullptr), running ? "uncorked" : "corked");
     AskTiming(true);
     // What the server asked for while paused is answered now.
     if (running) Fill();
@@ -277,7 +308,7 @@ void PulseOutput::Refill(bool flush)
     if (!m_stream) return;
     pa_threaded_mainloop_lock(m_loop);
     if (flush) {
-        if (pa_operation* dropped = pa_stream_flush(m_stream, nullptr, nullptr)) pa_operation_unref(dropped);
+        Asked(pa_stream_flush(m_stream, nullptr, nullptr), "flushed");
         // Nothing queued at the server is heard any more.
         m_queued = 0;
         m_handedWhenTold = m_handed;
@@ -292,11 +323,10 @@ void PulseOutput::SetVolume(std::uint32_t volume)
     if (!m_stream) return;
     pa_threaded_mainloop_lock(m_loop);
     const pa_cvolume channels = VolumeOf(volume);
-    if (pa_stream_get_state(m_stream) == PA_STREAM_READY) {
-        if (pa_operation* set = pa_context_set_sink_input_volume(m_context, pa_stream_get_index(m_stream),
-                                                                 &channels, nullptr, nullptr))
-            pa_operation_unref(set);
-    }
+    if (pa_stream_get_state(m_stream) == PA_STREAM_READY)
+        Asked(pa_context_set_sink_input_volume(m_context, pa_stream_get_index(m_stream), &channels, nullptr,
+                                               nullptr),
+              "given its volume");
     pa_threaded_mainloop_unlock(m_loop);
 }
 
@@ -308,7 +338,10 @@ void PulseOutput::Fill()
     while (wanted >= kBytesPerFrame) {
         void* data = nullptr;
         std::size_t size = wanted;
-        if (pa_stream_begin_write(m_stream, &data, &size) < 0 || !data) return;
+        if (pa_stream_begin_write(m_stream, &data, &size) < 0 || !data) {
+            Refused("written to");
+            return;
+        }
         size -= size % kBytesPerFrame;
         const SoundSource::Mixed mixed = size == 0
             ? SoundSource::Mixed{}
@@ -329,7 +362,10 @@ void PulseOutput::Fill()
             pa_stream_cancel_write(m_stream);
             break;
         }
-        if (pa_stream_write(m_stream, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+        if (pa_stream_write(m_stream, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            Refused("written to");
+            return;
+        }
         m_handed += bytes / kBytesPerFrame;
         wanted -= bytes;
         if (bytes < size) break;
@@ -337,11 +373,7 @@ void PulseOutput::Fill()
     if (!starved) {
         // Nothing more is coming for now (a stream ended): what is queued
         // plays even if it is less than the server waits for.
-        if (wanted > 0)
-            if (pa_operation* start = pa_stream_trigger(m_stream, nullptr, nullptr)) {
-                pa_operation_unref(start);
-                AskTiming(true);
-            }
+        if (wanted > 0 && Asked(pa_stream_trigger(m_stream, nullptr, nullptr), "started")) AskTiming(true);
         return;
     }
     Schedule(m_retry, kRetryUsec, &PulseOutput::OnRetry);

@@ -10,6 +10,10 @@
 // stream's own at the server, so a change is heard within the server's
 // latency instead of after the queue.
 //
+// Every failure says its cause on standard error, once while it stays so: an
+// open that fails, the connection or the stream lost after it opened, and an
+// asking of the server that could not be made (a write, a cork, a flush).
+//
 // Threads: Open, Close, Lost and Run are called by one thread at a time (the
 // output keeper's); Queued, Refill and SetVolume by the engine's caller, never
 // during Open or Close; the source is called on the client library's own
@@ -64,6 +68,16 @@ private:
     // Its lock held: asks the server where it plays, and again later, from
     // soon again when its stream has `changed`.
     void AskTiming(bool changed);
+    // Its lock held, on the client's thread: the connection or the stream
+    // failed (`what`). Lost from then on; after the open, standard error is
+    // told why, once for both (a failure during the open is the open's to tell).
+    void Failed(const char* what);
+    // Its lock held: the stream could not be `what` ("corked", say); standard
+    // error is told why, unless the output is lost, which has said its own.
+    void Refused(const char* what);
+    // Its lock held: lets go of an asking of the server, true; false, having
+    // said why, when it could not be made (`what` as for Refused).
+    bool Asked(pa_operation* operation, const char* what);
     // Its lock held: `event` calls `callback` `after` from now, made the first time.
     void Schedule(pa_time_event*& event, pa_usec_t after, pa_time_event_cb_t callback);
     // Its lock held, or its thread stopped: sets the stream's callbacks
@@ -78,12 +92,14 @@ private:
     pa_time_event* m_timing = nullptr; // guarded by the client's lock
     pa_usec_t m_timingUsec = 0;        // guarded by the client's lock: until the next asking
     bool m_running = false;            // guarded by the client's lock
+    bool m_opened = false;             // guarded by the client's lock: Open succeeded
     // Guarded by the client's lock: frames queued when the server last told,
     // frames written to the stream since it opened, and of those the ones
     // written by the time it last told.
     std::uint64_t m_queued = 0;
     std::uint64_t m_handed = 0;
     std::uint64_t m_handedWhenTold = 0;
-    // The connection or the stream failed after it opened: the server went.
+    // The connection or the stream failed (set on the client's thread, under
+    // its lock); after the open, the server went.
     std::atomic<bool> m_lost{false};
 };
