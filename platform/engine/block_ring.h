@@ -1,6 +1,7 @@
 #pragma once
 // The hand-off between a stream's decoder thread (the only producer) and the
-// output callback (the only consumer): a fixed ring of preallocated blocks of
+// output's mix (the only consumer, one call at a time on whichever thread
+// mixes; see docs/engine-threads.md): a fixed ring of preallocated blocks of
 // decoded audio. Neither side locks, allocates or waits here.
 
 #include "platform/audio_engine.h"

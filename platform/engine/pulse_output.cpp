@@ -371,8 +371,9 @@ void PulseOutput::Fill()
         if (bytes < size) break;
     }
     if (!starved) {
-        // Nothing more is coming for now (a stream ended): what is queued
-        // plays even if it is less than the server waits for.
+        // Less than the server asked for, and no playing stream waits for its
+        // decoder (the last one ended, or none plays): what is queued plays
+        // even if it is less than the server waits for before it starts.
         if (wanted > 0 && Asked(pa_stream_trigger(m_stream, nullptr, nullptr), "started")) AskTiming(true);
         return;
     }

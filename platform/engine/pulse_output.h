@@ -1,23 +1,26 @@
 #pragma once
 // The output device straight through the sound server's own client library
-// (PulseAudio, or PipeWire serving its protocol), 44,100 Hz 16-bit stereo, as
-// the field's best clients do it: more than a second queued at the server,
-// topped up 0.64 s at a time, and where it plays asked seldom once it has
-// settled (the client's thread wakes under four times a second while playing,
-// and soon not at all while paused); corked at a pause,
-// so that it is silent at once and what was queued is heard first at the
-// resume; flushed at a stop, a seek and a new track. The volume is the
-// stream's own at the server, so a change is heard within the server's
-// latency instead of after the queue.
+// (PulseAudio, or PipeWire serving its protocol), 44,100 Hz 16-bit stereo:
+// more than a second queued at the server (see server_queue.h), topped up
+// 0.64 s at a time, and where it plays asked seldom once it has settled (the
+// client's thread wakes under four times a second while playing, and soon not
+// at all while paused); corked at a pause, so that it is silent at once and
+// what was queued is heard first at the resume; flushed at a stop, a seek and
+// a new track. The volume is the stream's own at the server, so a change is
+// heard within the server's latency instead of after the queue.
 //
 // Every failure says its cause on standard error, once while it stays so: an
 // open that fails, the connection or the stream lost after it opened, and an
 // asking of the server that could not be made (a write, a cork, a flush).
 //
-// Threads: Open, Close, Lost and Run are called by one thread at a time (the
-// output keeper's); Queued, Refill and SetVolume by the engine's caller, never
-// during Open or Close; the source is called on the client library's own
-// thread, or under its lock.
+// Threads (see docs/engine-threads.md): Open, Close, Lost and Run are called
+// by one thread at a time (the output keeper's); Queued, Refill and SetVolume
+// under DefaultOutput's lock, by the engine's caller or the keeper, never
+// during Open or Close. Everything else runs under the client's lock (or, in
+// Close, once the client's thread has ended): on the client library's own
+// thread (its callbacks), or on the thread of Open, Run, Queued, Refill and
+// SetVolume, which take it. The source is mixed under it too, so one Mix runs
+// at a time.
 
 #include "platform/engine/output_device.h"
 #include "platform/engine/sound_source.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The last samples of a stream that were handed to the output, as a mono mix,
 // for the spectrum at the play head: long enough to reach back over the sound
-// server's queue. The output callback writes, the user-interface thread reads;
-// every cell is atomic so a read that overlaps a write sees old or new
-// samples, never torn ones.
+// server's queue. The output's Mix writes, the engine's caller reads (see
+// docs/engine-threads.md); every cell is atomic so a read that overlaps a
+// write sees old or new samples, never torn ones.
 
 #include "platform/audio_engine.h"
 #include "platform/engine/server_queue.h"
@@ -24,7 +24,7 @@ public:
     static_assert(kKept >= kServerQueueUsec * kOutputRate / 1'000'000 + kSize + kOutputRate / 10,
                   "the history reaches back over the server's queue and its sink");
 
-    // Output callback: appends the mono mix of interleaved stereo frames.
+    // Output's Mix: appends the mono mix of interleaved stereo frames.
     void Append(const std::int16_t* stereo, std::size_t frames)
     {
         std::size_t written = m_written.load(std::memory_order_relaxed);

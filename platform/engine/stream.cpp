@@ -161,7 +161,7 @@ void Stream::DecodeLoop()
             nextFrame += frames;
         }
         if (frames < kBlockFrames) {
-            // Published before this, so the callback sees every block first.
+            // Published before this, so the mix sees every block first.
             finished = true;
             m_finishedSerial.store(serial, std::memory_order_release);
         }
