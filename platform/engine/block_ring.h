@@ -1,7 +1,10 @@
 #pragma once
 // The hand-off between a stream's decoder thread (the only producer) and the
-// output callback (the only consumer): a fixed ring of preallocated blocks of
+// output's mix (the only consumer, one call at a time on whichever thread
+// mixes; see docs/engine-threads.md): a fixed ring of preallocated blocks of
 // decoded audio. Neither side locks, allocates or waits here.
+
+#include "platform/audio_engine.h"
 
 #include <array>
 #include <atomic>
@@ -15,7 +18,7 @@ struct AudioBlock {
     std::uint32_t serial = 0;     // the seek this audio was decoded for
     std::uint64_t startFrame = 0; // where in the stream its first frame lies
     std::uint32_t frames = 0;     // frames held, at most kBlockFrames
-    std::array<std::int16_t, kBlockFrames * 2> samples{};
+    std::array<std::int16_t, kBlockFrames * kOutputChannels> samples{};
 };
 
 class BlockRing {

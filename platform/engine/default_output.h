@@ -18,7 +18,9 @@
 // pause), `onQueueLost` is called on the keeper's thread with the output frame
 // being heard then, so that the streams go back to it and nothing is skipped.
 //
-// Threads: as OutputDevice.
+// Threads: as OutputDevice (see docs/engine-threads.md). Its lock is taken
+// after the engine's and before the device's; it is never held while
+// `onQueueLost` runs, which takes the engine's.
 
 #include "platform/engine/output_device.h"
 #include "platform/engine/pulse_output.h"

@@ -3,10 +3,14 @@
 // after a loss, pause when nothing plays) can be driven by a fake in tests,
 // and what the engine asks of the open device.
 //
-// Threads: Open, Close, Lost, Run, StandIn and ReleaseThread are called by one
-// thread at a time, the keeper's. Queued, Refill and SetVolume come from the
-// engine's caller, also while the keeper's calls run, but never during Open
-// or Close (DefaultOutput sees to that).
+// Threads (see docs/engine-threads.md): Open, Close, Lost, Run, StandIn and
+// ReleaseThread are called by one thread at a time, the keeper's. Queued,
+// Refill and SetVolume come one at a time under DefaultOutput's lock: from the
+// engine's caller, also while the keeper's calls run, and from the keeper's
+// thread too (Queued, as it asks whether a stream plays and before a Close;
+// SetVolume after an Open); never during Open or Close (DefaultOutput sees to
+// that). Run and Refill may mix the source on the calling thread, under the
+// device's lock.
 
 #include <cstdint>
 

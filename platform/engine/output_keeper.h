@@ -49,17 +49,20 @@ private:
     bool m_open = false;
     bool m_running = false;
     std::optional<Clock::time_point> m_idleSince;
-    // Since when the device has been missing; reset once it opens.
+    // Since when no real device has been open for a stream that wants one:
+    // set when the device goes, will not open or only a silent stand-in
+    // opens; cleared only when a real one opens, not when the streams stop.
     std::optional<Clock::time_point> m_missingSince;
     Clock::time_point m_nextTry;
 };
 
-// Threads: the keeper has a thread of its own, the only one that calls the
-// device after construction. It sleeps while nothing plays and no try is
-// due; while the device runs it looks at it once a second. Wake and
-// Retry may be called from any thread and return at once, never waiting on
-// the device. `anyPlaying` is called on the keeper's thread with no lock of
-// the keeper held, so it may take the caller's own lock.
+// Threads (see docs/engine-threads.md): the keeper has a thread of its own,
+// the only one that opens, closes, runs or checks the device (the engine asks
+// the open device what it holds, refills it and sets its volume). It sleeps
+// while nothing plays and no try is due; while the device runs it looks at it
+// once a second. Wake and Retry may be called from any thread and return at
+// once, never waiting on the device. `anyPlaying` is called on the keeper's
+// thread with no lock of the keeper held, so it may take the caller's own lock.
 class OutputKeeper {
 public:
     using Clock = OutputFollower::Clock;

@@ -2,6 +2,7 @@
 
 #include "platform/audio_engine.h"
 #include "platform/engine/failure_note.h"
+#include "platform/engine/server_queue.h"
 
 #include <pulse/rtclock.h>
 
@@ -11,14 +12,13 @@
 
 namespace {
 
-// What the server holds queued (1.3 s), and how much must have played before
-// it asks for more (0.64 s, less than a stream keeps decoded), so that the
-// client's thread is asked about one and a half times a second. Each request
-// wakes it twice (PipeWire sends a message's header and its body apart). What
-// is left beyond twice the request is what the server keeps at its sink (it
+// How much of the server's queue must have played before it asks for more
+// (0.64 s, less than a stream keeps decoded), so that the client's thread is
+// asked about one and a half times a second. Each request wakes it twice
+// (PipeWire sends a message's header and its body apart). What is left of the
+// queue beyond twice the request is what the server keeps at its sink (it
 // asks the sink for half of those 20 ms of latency), so that a cork, a flush
 // or a volume change is heard within it.
-constexpr pa_usec_t kQueuedUsec = 1'300'000;
 constexpr pa_usec_t kRequestUsec = 640'000;
 // The server is asked where it plays at once after every change of its
 // stream (a start, a cork, a flush, an underrun, a move, its sink suspended
@@ -81,15 +81,61 @@ void PulseOutput::OnContextState(pa_context* context, void* self)
 {
     auto& output = *static_cast<PulseOutput*>(self);
     if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
-        output.m_lost.store(true, std::memory_order_release);
+        output.Failed("the connection to the sound server broke");
     pa_threaded_mainloop_signal(output.m_loop, 0);
 }
 
 void PulseOutput::OnStreamState(pa_stream* stream, void* self)
 {
     auto& output = *static_cast<PulseOutput*>(self);
-    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) output.m_lost.store(true, std::memory_order_release);
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        output.Failed("the sound server ended the playback stream");
     pa_threaded_mainloop_signal(output.m_loop, 0);
+}
+
+void PulseOutput::Failed(const char* what)
+{
+    // The stream fails with its connection: only the first failure says why,
+    // and before the keeper can see the loss and say its own line.
+    if (Lost()) return;
+    if (m_opened) g_serverNote.Say(std::string(what) + ": " + pa_strerror(pa_context_errno(m_context)));
+    m_lost.store(true, std::memory_order_release);
+}
+
+void PulseOutput::Refused(const char* what)
+{
+    if (Lost()) return;
+    g_serverNote.Say(std::string("the sound server's stream could not be ") + what + ": " +
+                     pa_strerror(pa_context_errno(m_context)));
+}
+
+bool PulseOutput::Asked(pa_operation* operation, const char* what)
+{
+    if (!operation) {
+        Refused(what);
+        return false;
+    }
+    pa_operation_unref(operation);
+    return true;
+}
+
+void PulseOutput::Schedule(pa_time_event*& event, pa_usec_t after, pa_time_event_cb_t callback)
+{
+    const pa_usec_t when = pa_rtclock_now() + after;
+    if (event)
+        pa_context_rttime_restart(m_context, event, when);
+    else
+        event = pa_context_rttime_new(m_context, when, callback, this);
+}
+
+void PulseOutput::Listen(bool on)
+{
+    pa_stream_set_state_callback(m_stream, on ? &PulseOutput::OnStreamState : nullptr, this);
+    pa_stream_set_write_callback(m_stream, on ? &PulseOutput::OnWritable : nullptr, this);
+    // Every change of the stream that moves where it plays.
+    for (auto set : {pa_stream_set_started_callback, pa_stream_set_underflow_callback,
+                     pa_stream_set_moved_callback, pa_stream_set_suspended_callback})
+        set(m_stream, on ? &PulseOutput::OnChanged : nullptr, this);
 }
 
 void PulseOutput::OnWritable(pa_stream*, std::size_t, void* self)
@@ -116,15 +162,10 @@ void PulseOutput::OnTiming(pa_mainloop_api*, pa_time_event*, const struct timeva
 void PulseOutput::AskTiming(bool changed)
 {
     if (changed) m_timingUsec = kFirstTimingUsec;
-    if (pa_operation* asked = pa_stream_update_timing_info(m_stream, nullptr, nullptr))
-        pa_operation_unref(asked);
+    Asked(pa_stream_update_timing_info(m_stream, nullptr, nullptr), "asked where it plays");
     // Paused, the play head stays where it settled: the asking ends there.
     if (!m_running && m_timingUsec >= kLastTimingUsec) return;
-    const pa_usec_t when = pa_rtclock_now() + m_timingUsec;
-    if (m_timing)
-        pa_context_rttime_restart(m_context, m_timing, when);
-    else
-        m_timing = pa_context_rttime_new(m_context, when, &PulseOutput::OnTiming, this);
+    Schedule(m_timing, m_timingUsec, &PulseOutput::OnTiming);
     m_timingUsec = std::min(m_timingUsec * 2, kLastTimingUsec);
 }
 
@@ -151,19 +192,24 @@ bool PulseOutput::Open()
             pa_threaded_mainloop_start(m_loop) == 0;
     }
     std::string why = "the sound server cannot be reached";
-    if (opened) {
+    if (m_context) {
         pa_threaded_mainloop_lock(m_loop);
         const auto context = [this] { return pa_context_get_state(m_context); };
         const auto stream = [this] { return pa_stream_get_state(m_stream); };
-        opened = WaitUntilReady(m_loop, context, PA_CONTEXT_READY, PA_CONTEXT_IS_GOOD);
+        opened = opened && WaitUntilReady(m_loop, context, PA_CONTEXT_READY, PA_CONTEXT_IS_GOOD);
         if (opened) {
             why = "the sound server refused a playback stream";
             opened = ConnectStream() && WaitUntilReady(m_loop, stream, PA_STREAM_READY, PA_STREAM_IS_GOOD);
-            if (opened) AskTiming(true);
+        }
+        if (opened) {
+            AskTiming(true);
+            m_opened = true;
+        } else {
+            // Read under the lock: the client's thread may be running.
+            why += std::string(": ") + pa_strerror(pa_context_errno(m_context));
         }
         pa_threaded_mainloop_unlock(m_loop);
     }
-    if (!opened && m_context) why += std::string(": ") + pa_strerror(pa_context_errno(m_context));
     if (!opened) {
         Close();
         g_serverNote.Say(why);
@@ -177,15 +223,10 @@ bool PulseOutput::ConnectStream()
 {
     m_stream = pa_stream_new(m_context, kClientName, &kSpec, nullptr);
     if (!m_stream) return false;
-    pa_stream_set_state_callback(m_stream, &PulseOutput::OnStreamState, this);
-    pa_stream_set_write_callback(m_stream, &PulseOutput::OnWritable, this);
-    pa_stream_set_started_callback(m_stream, &PulseOutput::OnChanged, this);
-    pa_stream_set_underflow_callback(m_stream, &PulseOutput::OnChanged, this);
-    pa_stream_set_moved_callback(m_stream, &PulseOutput::OnChanged, this);
-    pa_stream_set_suspended_callback(m_stream, &PulseOutput::OnChanged, this);
+    Listen(true);
     pa_buffer_attr attributes{};
     attributes.maxlength = std::uint32_t(-1);
-    attributes.tlength = std::uint32_t(pa_usec_to_bytes(kQueuedUsec, &kSpec));
+    attributes.tlength = std::uint32_t(pa_usec_to_bytes(kServerQueueUsec, &kSpec));
     attributes.prebuf = std::uint32_t(pa_usec_to_bytes(kPrebufferUsec, &kSpec));
     attributes.minreq = std::uint32_t(pa_usec_to_bytes(kRequestUsec, &kSpec));
     attributes.fragsize = std::uint32_t(-1);
@@ -205,12 +246,7 @@ void PulseOutput::Close()
         *event = nullptr;
     }
     if (m_stream) {
-        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_started_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_moved_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_suspended_callback(m_stream, nullptr, nullptr);
+        Listen(false);
         pa_stream_disconnect(m_stream);
         pa_stream_unref(m_stream);
         m_stream = nullptr;
@@ -226,6 +262,7 @@ void PulseOutput::Close()
         m_loop = nullptr;
     }
     m_queued = m_handed = m_handedWhenTold = 0;
+    m_opened = false;
 }
 
 void PulseOutput::Run(bool running)
@@ -234,8 +271,7 @@ void PulseOutput::Run(bool running)
     pa_threaded_mainloop_lock(m_loop);
     m_running = running;
     // Corked, the server plays nothing more and keeps what is queued.
-    if (pa_operation* cork = pa_stream_cork(m_stream, running ? 0 : 1, nullptr, nullptr))
-        pa_operation_unref(cork);
+    Asked(pa_stream_cork(m_stream, running ? 0 : 1, nullptr, nullptr), running ? "uncorked" : "corked");
     AskTiming(true);
     // What the server asked for while paused is answered now.
     if (running) Fill();
@@ -272,7 +308,7 @@ void PulseOutput::Refill(bool flush)
     if (!m_stream) return;
     pa_threaded_mainloop_lock(m_loop);
     if (flush) {
-        if (pa_operation* dropped = pa_stream_flush(m_stream, nullptr, nullptr)) pa_operation_unref(dropped);
+        Asked(pa_stream_flush(m_stream, nullptr, nullptr), "flushed");
         // Nothing queued at the server is heard any more.
         m_queued = 0;
         m_handedWhenTold = m_handed;
@@ -287,11 +323,10 @@ void PulseOutput::SetVolume(std::uint32_t volume)
     if (!m_stream) return;
     pa_threaded_mainloop_lock(m_loop);
     const pa_cvolume channels = VolumeOf(volume);
-    if (pa_stream_get_state(m_stream) == PA_STREAM_READY) {
-        if (pa_operation* set = pa_context_set_sink_input_volume(m_context, pa_stream_get_index(m_stream),
-                                                                 &channels, nullptr, nullptr))
-            pa_operation_unref(set);
-    }
+    if (pa_stream_get_state(m_stream) == PA_STREAM_READY)
+        Asked(pa_context_set_sink_input_volume(m_context, pa_stream_get_index(m_stream), &channels, nullptr,
+                                               nullptr),
+              "given its volume");
     pa_threaded_mainloop_unlock(m_loop);
 }
 
@@ -303,7 +338,10 @@ void PulseOutput::Fill()
     while (wanted >= kBytesPerFrame) {
         void* data = nullptr;
         std::size_t size = wanted;
-        if (pa_stream_begin_write(m_stream, &data, &size) < 0 || !data) return;
+        if (pa_stream_begin_write(m_stream, &data, &size) < 0 || !data) {
+            Refused("written to");
+            return;
+        }
         size -= size % kBytesPerFrame;
         const SoundSource::Mixed mixed = size == 0
             ? SoundSource::Mixed{}
@@ -324,24 +362,20 @@ void PulseOutput::Fill()
             pa_stream_cancel_write(m_stream);
             break;
         }
-        if (pa_stream_write(m_stream, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+        if (pa_stream_write(m_stream, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            Refused("written to");
+            return;
+        }
         m_handed += bytes / kBytesPerFrame;
         wanted -= bytes;
         if (bytes < size) break;
     }
     if (!starved) {
-        // Nothing more is coming for now (a stream ended): what is queued
-        // plays even if it is less than the server waits for.
-        if (wanted > 0)
-            if (pa_operation* start = pa_stream_trigger(m_stream, nullptr, nullptr)) {
-                pa_operation_unref(start);
-                AskTiming(true);
-            }
+        // Less than the server asked for, and no playing stream waits for its
+        // decoder (the last one ended, or none plays): what is queued plays
+        // even if it is less than the server waits for before it starts.
+        if (wanted > 0 && Asked(pa_stream_trigger(m_stream, nullptr, nullptr), "started")) AskTiming(true);
         return;
     }
-    const pa_usec_t when = pa_rtclock_now() + kRetryUsec;
-    if (m_retry)
-        pa_context_rttime_restart(m_context, m_retry, when);
-    else
-        m_retry = pa_context_rttime_new(m_context, when, &PulseOutput::OnRetry, this);
+    Schedule(m_retry, kRetryUsec, &PulseOutput::OnRetry);
 }

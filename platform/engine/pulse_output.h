@@ -1,19 +1,26 @@
 #pragma once
 // The output device straight through the sound server's own client library
-// (PulseAudio, or PipeWire serving its protocol), 44,100 Hz 16-bit stereo, as
-// the field's best clients do it: more than a second queued at the server,
-// topped up 0.64 s at a time, and where it plays asked seldom once it has
-// settled (the client's thread wakes under four times a second while playing,
-// and soon not at all while paused); corked at a pause,
-// so that it is silent at once and what was queued is heard first at the
-// resume; flushed at a stop, a seek and a new track. The volume is the
-// stream's own at the server, so a change is heard within the server's
-// latency instead of after the queue.
+// (PulseAudio, or PipeWire serving its protocol), 44,100 Hz 16-bit stereo:
+// more than a second queued at the server (see server_queue.h), topped up
+// 0.64 s at a time, and where it plays asked seldom once it has settled (the
+// client's thread wakes under four times a second while playing, and soon not
+// at all while paused); corked at a pause, so that it is silent at once and
+// what was queued is heard first at the resume; flushed at a stop, a seek and
+// a new track. The volume is the stream's own at the server, so a change is
+// heard within the server's latency instead of after the queue.
 //
-// Threads: Open, Close, Lost and Run are called by one thread at a time (the
-// output keeper's); Queued, Refill and SetVolume by the engine's caller, never
-// during Open or Close; the source is called on the client library's own
-// thread, or under its lock.
+// Every failure says its cause on standard error, once while it stays so: an
+// open that fails, the connection or the stream lost after it opened, and an
+// asking of the server that could not be made (a write, a cork, a flush).
+//
+// Threads (see docs/engine-threads.md): Open, Close, Lost and Run are called
+// by one thread at a time (the output keeper's); Queued, Refill and SetVolume
+// under DefaultOutput's lock, by the engine's caller or the keeper, never
+// during Open or Close. Everything else runs under the client's lock (or, in
+// Close, once the client's thread has ended): on the client library's own
+// thread (its callbacks), or on the thread of Open, Run, Queued, Refill and
+// SetVolume, which take it. The source is mixed under it too, so one Mix runs
+// at a time.
 
 #include "platform/engine/output_device.h"
 #include "platform/engine/sound_source.h"
@@ -64,6 +71,21 @@ private:
     // Its lock held: asks the server where it plays, and again later, from
     // soon again when its stream has `changed`.
     void AskTiming(bool changed);
+    // Its lock held, on the client's thread: the connection or the stream
+    // failed (`what`). Lost from then on; after the open, standard error is
+    // told why, once for both (a failure during the open is the open's to tell).
+    void Failed(const char* what);
+    // Its lock held: the stream could not be `what` ("corked", say); standard
+    // error is told why, unless the output is lost, which has said its own.
+    void Refused(const char* what);
+    // Its lock held: lets go of an asking of the server, true; false, having
+    // said why, when it could not be made (`what` as for Refused).
+    bool Asked(pa_operation* operation, const char* what);
+    // Its lock held: `event` calls `callback` `after` from now, made the first time.
+    void Schedule(pa_time_event*& event, pa_usec_t after, pa_time_event_cb_t callback);
+    // Its lock held, or its thread stopped: sets the stream's callbacks
+    // (`on`), or clears them before the stream is let go.
+    void Listen(bool on);
 
     SoundSource& m_source;
     pa_threaded_mainloop* m_loop = nullptr;
@@ -73,12 +95,14 @@ private:
     pa_time_event* m_timing = nullptr; // guarded by the client's lock
     pa_usec_t m_timingUsec = 0;        // guarded by the client's lock: until the next asking
     bool m_running = false;            // guarded by the client's lock
+    bool m_opened = false;             // guarded by the client's lock: Open succeeded
     // Guarded by the client's lock: frames queued when the server last told,
     // frames written to the stream since it opened, and of those the ones
     // written by the time it last told.
     std::uint64_t m_queued = 0;
     std::uint64_t m_handed = 0;
     std::uint64_t m_handedWhenTold = 0;
-    // The connection or the stream failed after it opened: the server went.
+    // The connection or the stream failed (set on the client's thread, under
+    // its lock); after the open, the server went.
     std::atomic<bool> m_lost{false};
 };

@@ -1,9 +1,12 @@
 #pragma once
 // The last samples of a stream that were handed to the output, as a mono mix,
 // for the spectrum at the play head: long enough to reach back over the sound
-// server's queue. The output callback writes, the user-interface thread reads;
-// every cell is atomic so a read that overlaps a write sees old or new
-// samples, never torn ones.
+// server's queue. The output's Mix writes, the engine's caller reads (see
+// docs/engine-threads.md); every cell is atomic so a read that overlaps a
+// write sees old or new samples, never torn ones.
+
+#include "platform/audio_engine.h"
+#include "platform/engine/server_queue.h"
 
 #include <array>
 #include <atomic>
@@ -14,16 +17,20 @@ class SampleHistory {
 public:
     // What the spectrum takes.
     static constexpr std::size_t kSize = 2048;
-    // 1.5 s kept: the server's queue (1.3 s), its sink's latency and what
-    // the spectrum takes, with a little room; older samples are overwritten.
+    // 1.5 s kept: the server's queue, what the spectrum takes, and over a
+    // tenth of a second for the server's sink (asked for 10 ms); older samples
+    // are overwritten.
     static constexpr std::size_t kKept = 65536;
+    static_assert(kKept >= kServerQueueUsec * kOutputRate / 1'000'000 + kSize + kOutputRate / 10,
+                  "the history reaches back over the server's queue and its sink");
 
-    // Output callback: appends the mono mix of interleaved stereo frames.
+    // Output's Mix: appends the mono mix of interleaved stereo frames.
     void Append(const std::int16_t* stereo, std::size_t frames)
     {
         std::size_t written = m_written.load(std::memory_order_relaxed);
         for (std::size_t i = 0; i < frames; ++i, ++written) {
-            const float mono = (float(stereo[2 * i]) + float(stereo[2 * i + 1])) * (0.5f / 32768.0f);
+            const std::int16_t* frame = stereo + kOutputChannels * i;
+            const float mono = (float(frame[0]) + float(frame[1])) * (0.5f / 32768.0f);
             m_samples[written % kKept].store(mono, std::memory_order_relaxed);
         }
         m_written.store(written, std::memory_order_release);

@@ -161,7 +161,7 @@ void Stream::DecodeLoop()
             nextFrame += frames;
         }
         if (frames < kBlockFrames) {
-            // Published before this, so the callback sees every block first.
+            // Published before this, so the mix sees every block first.
             finished = true;
             m_finishedSerial.store(serial, std::memory_order_release);
         }
@@ -209,14 +209,15 @@ Stream::Mixed Stream::MixInto(std::int16_t* out, std::uint32_t frames, std::uint
     std::uint32_t done = 0;
     while (done < frames && block && block->serial == serial) {
         const std::uint32_t n = std::min(frames - done, block->frames - m_readOffset);
-        const std::int16_t* from = block->samples.data() + 2 * m_readOffset;
+        const std::int16_t* from = block->samples.data() + kOutputChannels * m_readOffset;
         m_history.Append(from, n);
-        std::int16_t* to = out + 2 * done;
+        std::int16_t* to = out + kOutputChannels * done;
+        const std::uint32_t samples = kOutputChannels * n;
         // At full volume (a server applies the volume itself) nothing is scaled.
         if (volume == 100) {
-            for (std::uint32_t i = 0; i < 2 * n; ++i) to[i] = Saturate(to[i] + from[i]);
+            for (std::uint32_t i = 0; i < samples; ++i) to[i] = Saturate(to[i] + from[i]);
         } else {
-            for (std::uint32_t i = 0; i < 2 * n; ++i)
+            for (std::uint32_t i = 0; i < samples; ++i)
                 to[i] = Saturate(to[i] + std::int32_t(from[i]) * std::int32_t(volume) / 100);
         }
         m_readOffset += n;

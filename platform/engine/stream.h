@@ -1,17 +1,21 @@
 #pragma once
 // One stream: its decoder on a thread of its own, filling a ring that the
-// output callback drains. The user-interface thread steers it with the
-// transport calls; the callback mixes it and notes which output frame each
-// of its frames went out as, so that its position can be told at the play
-// head (the output frame being heard).
+// output's mix drains. The engine steers it with the transport calls; the mix
+// adds it to the output and notes which output frame each of its frames went
+// out as, so that its position can be told at the play head (the output frame
+// being heard).
 //
-// Threads: the constructor, the destructor and every member but MixInto and
-// StartAfter run on the engine's caller (one at a time); MixInto and
-// StartAfter run only on the output callback. They meet only in atomics and
-// the ring. The decoder thread sleeps while its ring is full, until the
-// callback has freed half of it or drops what a seek made stale, or the caller
-// seeks or quits: while playing it wakes about three times a second, and a
-// stream that is paused, stopped or decoded to its end costs no wake-ups at all.
+// Threads (see docs/engine-threads.md): the constructor runs before the stream
+// is shared; the destructor and every member but MixInto and StartAfter run
+// under the engine's lock (on the engine's caller or the output keeper's
+// thread), or once the mixer has let go of the stream. MixInto and StartAfter
+// run only in the output's mix, one call at a time, on whichever thread mixes
+// (the device's own, or one holding the device's lock). They meet only in
+// atomics and the ring. The decoder thread sleeps while its ring is full,
+// until the mix has freed half of it or drops what a seek made stale, or the
+// engine seeks or quits: while playing it wakes about three times a second,
+// and a stream that is paused, stopped or decoded to its end costs no wake-ups
+// at all.
 
 #include "platform/engine/block_ring.h"
 #include "platform/engine/decoder.h"
@@ -50,7 +54,7 @@ public:
     // The kSamples samples mixed up to the one heard at output frame `head`,
     // oldest first.
     void CopyHistory(std::uint64_t head, float* out) const;
-    // The stream that the output starts in the same callback, right after
+    // The stream that the output starts in the same mix, right after
     // this one's last frame, if it is stopped then; nullptr for none. Cleared
     // before the other stream is detached from the mixer.
     void SetSuccessor(Stream* next) { m_successor.store(next, std::memory_order_release); }
@@ -61,21 +65,21 @@ public:
         bool ended = false;       // its last frame went out in this call
         bool starved = false;     // playing, it had less decoded than asked
     };
-    // Output callback: adds this stream's next `frames` to `out` at `volume`
+    // Output's mix: adds this stream's next `frames` to `out` at `volume`
     // (0..100) if it is playing; `outFrame` is the output frame that `out`
     // starts at, and `round` the output's count of its calls, so that a stream
     // already mixed in this call (as a successor) is not mixed twice. Never
     // locks, allocates or waits.
     Mixed MixInto(std::int16_t* out, std::uint32_t frames, std::uint32_t volume, std::uint64_t outFrame,
                   std::uint64_t round);
-    // Output callback: plays a stream that is stopped (a successor whose
+    // Output's mix: plays a stream that is stopped (a successor whose
     // turn has come); false if it was not stopped.
     bool StartAfter();
 
 private:
     enum State : int { kStopped, kPlaying, kPaused, kEnded };
 
-    // What the callback last told of its output, read as one.
+    // What the mix last told of its output, read as one.
     struct Heard {
         std::uint32_t serial = 0;
         std::uint64_t firstFrame = 0; // the first frame of this serial that went out
@@ -87,7 +91,7 @@ private:
     void WriteHeard(const Heard& heard);
 
     void DecodeLoop();
-    // Any thread, the callback too: ends the decoder's sleep, or the one it is
+    // Any thread, the mix too: ends the decoder's sleep, or the one it is
     // about to begin. Never locks or blocks.
     void Wake();
 
@@ -105,7 +109,7 @@ private:
     std::atomic<bool> m_quit{false};
     std::atomic<Stream*> m_successor{nullptr};
 
-    // Heard, written by the callback as a sequence lock: odd while a write
+    // Heard, written by the mix as a sequence lock: odd while a write
     // is under way, so a reader tries again.
     std::atomic<std::uint32_t> m_heardSequence{0};
     std::atomic<std::uint32_t> m_heardSerial;
@@ -113,11 +117,11 @@ private:
     // The output frame one past its last frame, once it has ended.
     std::atomic<std::uint64_t> m_endOut{0};
 
-    // User-interface side: the last seek asked for, and the last position told.
+    // Engine side, under its lock: the last seek asked for, and the last position told.
     std::uint32_t m_askedSerial = 0;
     std::uint64_t m_askedFrame = 0;
     std::uint64_t m_toldFrame = 0;
-    // Callback side: frames of the ring's oldest block already output, the
+    // Mixing side: frames of the ring's oldest block already output, the
     // serial last output, and the last call this stream was mixed in.
     std::uint32_t m_readOffset = 0;
     std::uint32_t m_outSerial;

@@ -1,5 +1,6 @@
 #include "platform/engine/stream_mixer.h"
 
+#include "platform/audio_engine.h"
 #include "platform/engine/stream.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ void StreamMixer::Detach(Stream* stream)
 SoundSource::Mixed StreamMixer::Mix(std::int16_t* out, std::uint32_t frames, Fill fill, bool atVolume)
 {
     const std::uint64_t round = m_mixing.fetch_add(1, std::memory_order_acq_rel) + 1;
-    std::memset(out, 0, std::size_t(frames) * 2 * sizeof(std::int16_t));
+    std::memset(out, 0, std::size_t(frames) * kBytesPerFrame);
     const std::uint32_t volume = atVolume ? Volume() : 100;
     const std::uint64_t written = m_written.load(std::memory_order_relaxed);
     Mixed mixed;
@@ -44,8 +45,8 @@ SoundSource::Mixed StreamMixer::Mix(std::int16_t* out, std::uint32_t frames, Fil
         // The successor's first frame follows the last one at once.
         Stream* next = own.ended ? stream->Successor() : nullptr;
         if (next && next->StartAfter()) {
-            const Stream::Mixed after =
-                next->MixInto(out + 2 * sounded, frames - sounded, volume, written + sounded, round);
+            const Stream::Mixed after = next->MixInto(out + kOutputChannels * sounded, frames - sounded,
+                                                      volume, written + sounded, round);
             sounded += after.frames;
             starved = after.starved;
         }

@@ -3,10 +3,14 @@
 // volume into 44,100 Hz 16-bit stereo, each stream's successor starting in the
 // same call right after its last frame.
 //
-// Threads: Attach, Detach and the volume from any thread; Mix on the output
-// device's own thread, one call at a time. Mix never locks: the streams sit
-// in a fixed table of atomic slots, and Detach, having emptied a slot, waits
-// out a Mix that may still hold the stream.
+// Threads (see docs/engine-threads.md): Attach, Detach and the volume from any
+// thread (the engine calls them under its lock). Mix one call at a time, on
+// whichever thread mixes: the device's own (the sound server client's, SDL's)
+// or one holding the device's lock (the engine's caller in a Refill, the
+// output keeper's in a Run). Mix never locks: the streams sit in a fixed table
+// of atomic slots, and Detach, having emptied a slot, waits out a Mix that may
+// still hold the stream; as Mix waits for nothing, Detach may wait under any
+// lock.
 
 #include "platform/engine/sound_source.h"
 

@@ -1,11 +1,11 @@
 // The engine through a real sound server: a PulseAudio daemon of the test's
 // own with a null sink, its monitor recorded by parec, the tone found in the
-// recording; the server killed under a playing stream and started again long
-// after, started only after the first play, and asked what the engine holds on
-// it. The sound comes back by itself each time. And, listened to from the
-// start: a pause, a seek and a volume change heard where the position said,
-// a seek back in a track mixed to its end, and a track prepared ahead
-// following the last one with no silence.
+// recording; the server killed under a playing stream (its loss said once,
+// with its cause) and started again long after, started only after the first
+// play, and asked what the engine holds on it. The sound comes back by itself
+// each time. And, listened to from the start: a pause, a seek and a volume
+// change heard where the position said, a seek back in a track mixed to its
+// end, and a track prepared ahead following the last one with no silence.
 
 #include "audio_capture.h"
 #include "engine_test_env.h"
@@ -25,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,6 +226,7 @@ TEST_F(EnginePulse, ToneGoesOnFromWhereItStoppedWhenTheServerComesBackLongAfter)
     ASSERT_TRUE(engine.AudioPlay(stream));
     ASSERT_TRUE(WaitUntil([&] { return engine.AudioGetPosition(stream) >= kBytesPerSecond; }, 5));
 
+    ::testing::internal::CaptureStderr();
     pulse.KillServer();
     Sleep(0.2); // the output notices
     const std::uint64_t stopped = engine.AudioGetPosition(stream);
@@ -231,6 +234,18 @@ TEST_F(EnginePulse, ToneGoesOnFromWhereItStoppedWhenTheServerComesBackLongAfter)
     Sleep(kOutage);
     EXPECT_LT(engine.AudioGetPosition(stream) - stopped, kSecond / 10) << "no server, no progress";
     EXPECT_NE(engine.AudioIsActive(stream), 0u);
+    // The loss is said first, with the client library's word for it; then
+    // each try's failure, once however often it is tried.
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string broke = "lirvan1: the connection to the sound server broke: ";
+    EXPECT_EQ(said.rfind(broke, 0), 0u) << said;
+    EXPECT_GT(said.find('\n'), broke.size()) << "a cause: " << said;
+    std::istringstream lines(said);
+    std::vector<std::string> seen;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), line), 0) << "said again: " << line;
+        seen.push_back(line);
+    }
 
     ASSERT_TRUE(pulse.StartServer()) << "pulseaudio did not start again";
     const auto started = std::chrono::steady_clock::now();
