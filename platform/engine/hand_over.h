@@ -12,10 +12,10 @@
 // if there is one, else the current stream; no other stream is followed.
 //
 // Threads: every call is made under the engine's lock, one at a time, on the
-// engine's caller or on the output keeper's thread. Meanwhile the output's
-// thread may start the prepared stream at any moment (Stream::StartAfter), so
-// every call first settles what it did: a prepared stream that has started is
-// the successor from then on.
+// engine's caller or on the output keeper's thread. Meanwhile the mix, on
+// whichever thread mixes (docs/engine-threads.md), may start the prepared
+// stream at any moment (Stream::StartAfter), so every call first settles what
+// it did: a prepared stream that has started is the successor from then on.
 
 #include "platform/engine/track_source.h"
 

@@ -14,7 +14,7 @@
 //
 // Gapless advance (HandOver): AudioPrepareNext opens a stream ahead; the
 // output starts it right after the last frame of the stream last played, in
-// the same callback, and the next AudioStreamCreateFile for its path hands it
+// the same mix, and the next AudioStreamCreateFile for its path (and stretch) hands it
 // back (already sounding, or still stopped at 0 if its turn has not come), so
 // that the AudioPlay that follows goes on without a restart. One that the
 // output started but that is not the one then created is freed; one not
@@ -61,8 +61,8 @@ public:
 private:
     // The live stream of a handle, or nullptr (also before AudioInit).
     Stream* Find(HSTREAM handle);
-    // No lock: a stream of the file at path, or nullptr when it cannot be
-    // played (said once on standard error).
+    // No lock: a stream of the file (or its stretch), or nullptr when it
+    // cannot be played (said once on standard error).
     std::unique_ptr<Stream> Open(const TrackSource& source);
     // Runs a transport command on a live stream and tells the keeper whether
     // it is now meant to play; false for a dead handle.
@@ -74,8 +74,11 @@ private:
     // not heard is played again from the output frame `head`. Takes the lock.
     void QueueLost(std::uint64_t head);
 
-    // Calls may come from any thread; they take turns. The output callback
-    // never takes this lock.
+    // Calls may come from any thread; they take turns. Taken after
+    // LoadedEngine's lock and before DefaultOutput's; the keeper's thread takes
+    // it in AnyPlaying and QueueLost; Head and Refill under it reach the sound
+    // server's lock, and Refill may mix on the calling thread. The mix itself
+    // never takes it (docs/engine-threads.md).
     std::mutex m_mutex;
     StreamMixer m_mixer;
     DefaultOutput m_output{m_mixer, [this](std::uint64_t head) { QueueLost(head); }};
