@@ -5,6 +5,7 @@
 #include "playback/chooser_walk.h"
 #include "playback/playback_model.h"
 #include "playlists/tables.h"
+#include "playlists/track_expansion.h"
 
 #include <algorithm>
 
@@ -32,7 +33,8 @@ std::vector<std::string> ChooseTrackFiles(FileChooser& chooser)
 {
     ChooserResult chosen;
     if (chooser.GetOpenFileName(TrackChooserRequest(), chosen) != 1) return {};
-    return WalkChooserResult(chosen);
+    // A list (or a sheet) chosen stands for its tracks, as through the other doors.
+    return TrackPathsOf(WalkChooserResult(chosen));
 }
 
 int PlaybackModel::EnterTracks(int first, const std::vector<std::string>& paths)

@@ -11,5 +11,6 @@
 // extension, several files at once.
 const ChooserRequest& TrackChooserRequest();
 
-// The files the user chose, in the chooser's order; none when cancelled. UI thread.
+// The tracks of the files the user chose, in the chooser's order, a list
+// among them standing for its tracks (TrackPathsOf); none when cancelled. UI thread.
 std::vector<std::string> ChooseTrackFiles(FileChooser& chooser);

@@ -142,6 +142,20 @@ TEST_F(ChoosingTest, AddAppendsWithoutTouchingPlayback)
     EXPECT_TRUE(h.Dlg().PlaybackTimerRunning());
 }
 
+TEST_F(ChoosingTest, AChosenListStandsForItsTracks)
+{
+    const std::string list = h.folder.Path() + "list.m3u";
+    MakeFiles({"a.mp3", "b.ogg"});
+    WriteBytes(list, "b.ogg\r\na.mp3\r\n");
+    h.chooser.Choose({list});
+    h.Click(IDC_OPEN);
+    EXPECT_EQ(h.Items(IDC_TRACK_LIST), QStringList({"b", "a"}));
+    EXPECT_EQ(LastCreated(), h.folder.Path() + "b.ogg");
+    h.chooser.Choose({list});
+    h.Click(IDC_ADD);
+    EXPECT_EQ(h.Items(IDC_TRACK_LIST), QStringList({"b", "a", "b", "a"}));
+}
+
 TEST_F(ChoosingTest, FilesBeyondTheTableAreLeftOutAndCounted)
 {
     std::vector<std::string> names;
