@@ -8,23 +8,40 @@ namespace {
 constexpr std::string_view kMidiMimeType = "audio/midi";
 
 constexpr std::array kAudioFormats = {
-    FileFormat{"mp3", "audio/mpeg"},        FileFormat{"mp2", "audio/mp2"},
-    FileFormat{"mid", kMidiMimeType},       FileFormat{"midi", kMidiMimeType},
-    FileFormat{"wav", "audio/x-wav"},       FileFormat{"aiff", "audio/x-aiff"},
-    FileFormat{"aif", "audio/x-aiff"},      FileFormat{"flac", "audio/flac"},
-    FileFormat{"oga", "audio/ogg"},         FileFormat{"ogg", "audio/x-vorbis+ogg"},
-    FileFormat{"opus", "audio/x-opus+ogg"}, FileFormat{"m4a", "audio/mp4"},
-    FileFormat{"aac", "audio/aac"},         FileFormat{"wma", "audio/x-ms-wma"},
-    FileFormat{"asf", "video/x-ms-asf"},    FileFormat{"mka", "audio/x-matroska"},
-    FileFormat{"webm", "audio/webm"},       FileFormat{"wv", "audio/x-wavpack"},
-    FileFormat{"avi", "video/x-msvideo"},   FileFormat{"mpeg", "video/mpeg"},
+    FileFormat{"mp3", "audio/mpeg"},
+    FileFormat{"mp2", "audio/mp2"},
+    FileFormat{"mid", kMidiMimeType},
+    FileFormat{"midi", kMidiMimeType},
+    FileFormat{"wav", "audio/x-wav"},
+    FileFormat{"aiff", "audio/x-aiff"},
+    FileFormat{"aif", "audio/x-aiff"},
+    FileFormat{"flac", "audio/flac"},
+    FileFormat{"oga", "audio/ogg"},
+    FileFormat{"ogg", "audio/x-vorbis+ogg"},
+    FileFormat{"opus", "audio/x-opus+ogg"},
+    FileFormat{"m4a", "audio/mp4"},
+    FileFormat{"aac", "audio/aac"},
+    FileFormat{"wma", "audio/x-ms-wma"},
+    FileFormat{"asf", "video/x-ms-asf"},
+    FileFormat{"mka", "audio/x-matroska"},
+    FileFormat{"webm", "audio/webm"},
+    FileFormat{"wv", "audio/x-wavpack"},
+    FileFormat{"avi", "video/x-msvideo"},
+    FileFormat{"mpeg", "video/mpeg"},
     FileFormat{"mpg", "video/mpeg"},
+    // Album images: Monkey's Audio and TTA as CD rippers keep whole albums.
+    FileFormat{"ape", "audio/x-ape"},
+    FileFormat{"tta", "audio/x-tta"},
 };
 
 constexpr std::array kTrackListFormats = {
     FileFormat{"m3u", "audio/x-mpegurl"},
     FileFormat{"m3u8", "application/vnd.apple.mpegurl"},
     FileFormat{"pls", "audio/x-scpls"},
+};
+
+constexpr std::array kCueSheetFormats = {
+    FileFormat{"cue", "application/x-cue"},
 };
 
 bool HasExtensionOf(std::string_view name, std::span<const FileFormat> formats)
@@ -59,6 +76,8 @@ bool IsAudioFileName(std::string_view name) { return HasExtensionOf(name, kAudio
 
 bool IsTrackListName(std::string_view name) { return HasExtensionOf(name, kTrackListFormats); }
 
+bool IsCueSheetName(std::string_view name) { return HasExtensionOf(name, kCueSheetFormats); }
+
 bool IsMidiFileName(std::string_view name)
 {
     return std::any_of(kAudioFormats.begin(), kAudioFormats.end(), [&](const FileFormat& format) {
@@ -69,7 +88,8 @@ bool IsMidiFileName(std::string_view name)
 std::vector<std::string> OpenedMimeTypes()
 {
     std::vector<std::string> types;
-    for (std::span<const FileFormat> formats : {AudioFormats(), TrackListFormats()}) {
+    for (std::span<const FileFormat> formats :
+         {AudioFormats(), TrackListFormats(), std::span<const FileFormat>(kCueSheetFormats)}) {
         for (const FileFormat& format : formats) {
             if (std::find(types.begin(), types.end(), format.mimeType) == types.end()) {
                 types.emplace_back(format.mimeType);

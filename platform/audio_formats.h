@@ -27,10 +27,13 @@ bool HasExtension(std::string_view name, std::string_view extension);
 // Whether the name ends in "." and an extension of the table, in any letter case.
 bool IsAudioFileName(std::string_view name);
 bool IsTrackListName(std::string_view name);
+// Whether the name ends in ".cue", in any letter case: a CUE sheet, which
+// opens as the tracks of the album image it tells of.
+bool IsCueSheetName(std::string_view name);
 // Whether the name ends in "." and an extension of the table's MIDI rows, in
 // any letter case.
 bool IsMidiFileName(std::string_view name);
 
-// The MIME types of the audio formats and then of the lists, each once, in the
-// tables' order: what the player offers to open.
+// The MIME types of the audio formats, then of the lists, then of CUE sheets,
+// each once, in the tables' order: what the player offers to open.
 std::vector<std::string> OpenedMimeTypes();

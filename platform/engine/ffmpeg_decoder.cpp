@@ -105,6 +105,7 @@ bool FfmpegDecoder::Seek(std::uint64_t frame)
     m_finished = false;
     m_aligning = true;
     m_seekFrame = frame;
+    m_alignedAt = -1;
     return true;
 }
 
@@ -195,13 +196,20 @@ bool FfmpegDecoder::Drain()
 
 void FfmpegDecoder::SkipToSeekTarget(std::int64_t frameTimestamp)
 {
-    // A decoded frame without a timestamp is taken to start where we asked.
-    if (frameTimestamp == AV_NOPTS_VALUE) {
-        m_aligning = false;
-        return;
+    // The first frame after the seek tells where decoding went on. Monkey's
+    // Audio gives one packet of a second and more as many frames that all
+    // carry the packet's time, so the frames after it are counted from there.
+    if (m_alignedAt < 0) {
+        // A decoded frame without a timestamp is taken to start where we asked.
+        if (frameTimestamp == AV_NOPTS_VALUE) {
+            m_aligning = false;
+            return;
+        }
+        m_alignedAt = av_rescale_q(frameTimestamp - m_startTimestamp,
+                                   m_format->streams[m_streamIndex]->time_base, kOutputTimeBase);
     }
-    const std::int64_t at = av_rescale_q(frameTimestamp - m_startTimestamp,
-                                         m_format->streams[m_streamIndex]->time_base, kOutputTimeBase);
+    const std::int64_t at = m_alignedAt;
+    m_alignedAt += m_pendingFrames;
     const std::int64_t early = std::int64_t(m_seekFrame) - at;
     if (early < std::int64_t(m_pendingFrames)) {
         m_pendingOffset = std::uint32_t(std::max<std::int64_t>(early, 0));

@@ -53,7 +53,10 @@ private:
     std::uint32_t m_pendingOffset = 0;
     bool m_inputDone = false; // demuxer exhausted, decoder being drained
     bool m_finished = false;
-    // After a seek: the frame asked for, until the first decoded frame places us.
+    // After a seek: the frame asked for, until the decoded frames reach it.
     bool m_aligning = false;
     std::uint64_t m_seekFrame = 0;
+    // Meanwhile, the output frame at which the next decoded frame starts, once
+    // the first one after the seek has told it; -1 before.
+    std::int64_t m_alignedAt = -1;
 };

@@ -50,9 +50,12 @@ TEST(Decoder, EveryContainerGivesBackTheToneAtTheOutputRate)
     ASSERT_TRUE(EncodeWith(film + "-c:v mpeg4 -c:a libmp3lame -shortest " + folder.File("film.avi")));
     ASSERT_TRUE(EncodeWith(film + "-c:v mpeg1video -c:a mp2 -shortest " + folder.File("film.mpg")));
     ASSERT_TRUE(EncodeWith(sine + "-c:a flac " + folder.File("tone.flac")));
+    // The formats albums are kept in as one image.
+    ASSERT_TRUE(EncodeWith(sine + "-ar 44100 -c:a tta " + folder.File("tone.tta")));
+    ASSERT_TRUE(EncodeWith(sine + "-ar 44100 -c:a wavpack -sample_fmt s16p " + folder.File("tone.wv")));
 
     for (const char* name : {"tone.wav", "mono.wav", "tone.mp3", "mono.mp3", "untagged.mp3", "tone.wma",
-                             "film.avi", "film.mpg", "tone.flac"}) {
+                             "film.avi", "film.mpg", "tone.flac", "tone.tta", "tone.wv"}) {
         SCOPED_TRACE(name);
         std::unique_ptr<Decoder> decoder = OpenDecoder(folder.File(name).c_str());
         ASSERT_NE(decoder, nullptr);

@@ -82,7 +82,7 @@ TEST_P(ImageRangeTest, ASeekInsideATrackLandsOnItsSample)
     EXPECT_FALSE(track->Seek(kThird - kSecond + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, ImageRangeTest, ::testing::Values("flac", "wv", "wav"));
+INSTANTIATE_TEST_SUITE_P(Images, ImageRangeTest, ::testing::Values("flac", "wv", "ape", "tta", "wav"));
 
 TEST(ImageRange, ASheetPlacePastTheImageOrAnEmptyTrackOpensNothing)
 {

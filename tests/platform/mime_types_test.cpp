@@ -12,13 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <map>
 
 namespace {
 
 // How a file of each extension is made, as ffmpeg's output options: a second
 // of sound, with a small picture where the format is a video's; empty for
-// MIDI, written by hand.
+// MIDI, written by hand; kMonkeysAudio for APE, which ffmpeg cannot write.
+constexpr const char* kMonkeysAudio = "jmac";
 const std::map<std::string, std::string, std::less<>> kEncodings = {
     {"mp3", "-c:a libmp3lame"},
     {"mp2", "-c:a mp2"},
@@ -41,6 +43,8 @@ const std::map<std::string, std::string, std::less<>> kEncodings = {
     {"avi", "-c:v mpeg4 -c:a libmp3lame"},
     {"mpeg", "-c:v mpeg1video -c:a mp2"},
     {"mpg", "-c:v mpeg1video -c:a mp2"},
+    {"ape", kMonkeysAudio},
+    {"tta", "-c:a tta"},
 };
 
 } // namespace
@@ -59,6 +63,10 @@ TEST(MimeTypes, EveryFormatOfTheTablePlaysWithItsLength)
         const std::string path = folder.File(name);
         if (encoding->second.empty()) {
             WriteMidi(path, {{0, 960, 60}}); // two quarters at 120 a minute: a second
+        } else if (encoding->second == kMonkeysAudio) {
+            // Debian's one encoder of Monkey's Audio is a Java library's.
+            WriteToneWav(path + ".wav", 1.0, 440);
+            ASSERT_EQ(std::system(("jmac c2 '" + path + ".wav' '" + path + "' >/dev/null 2>&1").c_str()), 0);
         } else {
             const bool video = encoding->second.find("-c:v") != std::string::npos;
             ASSERT_TRUE(EncodeWith("-f lavfi -i sine=frequency=440:duration=1 " +

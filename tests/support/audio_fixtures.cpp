@@ -118,6 +118,10 @@ bool MakeAlbumImage(const std::string& path, double seconds)
         command = "flac --silent --force -o '" + path + "' '" + wav + "'";
     else if (path.ends_with(".wv"))
         command = "wavpack -q -y '" + wav + "' -o '" + path + "'";
+    else if (path.ends_with(".ape"))
+        command = "jmac c2 '" + wav + "' '" + path + "' >/dev/null";
+    else if (path.ends_with(".tta"))
+        command = "ffmpeg -nostdin -loglevel error -y -i '" + wav + "' -c:a tta '" + path + "'";
     else
         command = "mv '" + wav + "' '" + path + "'";
     const bool made = std::system(command.c_str()) == 0;

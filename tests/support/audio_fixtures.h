@@ -43,6 +43,7 @@ void WriteMidi(const std::string& path, const std::vector<MidiNote>& notes,
 
 // An album image of `seconds` of stereo noise at 44,100 Hz (so that a sample
 // lost or repeated shows), its format by the path's extension: WAV written by
-// ffmpeg, FLAC and WavPack compressed from it by the flac and wavpack tools
-// as rippers make them. True when it was made.
+// ffmpeg, FLAC, WavPack and Monkey's Audio compressed from it by the flac,
+// wavpack and jmac tools as rippers make them, TTA by ffmpeg. True when it
+// was made.
 bool MakeAlbumImage(const std::string& path, double seconds);
