@@ -4,6 +4,7 @@
 #include "platform/file_url_path.h"
 #include "platform/regular_file.h"
 #include "platform/text_file.h"
+#include "playlists/text_lines.h"
 
 #include <algorithm>
 #include <array>
@@ -86,27 +87,6 @@ bool IsValidUtf8(std::string_view text)
         i += length;
     }
     return true;
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// The lines of text, LF or CR LF ended, a last one without its line end too.
-std::vector<std::string_view> LinesOf(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.push_back(line);
-        text.remove_prefix(std::min(end + 1, text.size()));
-    }
-    return lines;
 }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
