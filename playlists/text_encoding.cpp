@@ -70,6 +70,10 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 constexpr char32_t kReplacement = 0xFFFD;
+// A code page is judged on this much text: a whole list of titles, while a
+// larger list would take uchardet a tenth of a second a megabyte.
+constexpr std::size_t kJudgedBytes = 64 << 10;
+constexpr std::size_t kJudgedContext = 64; // bytes before the first that is not ASCII
 
 void AppendUtf8(std::string& out, char32_t c)
 {
@@ -152,6 +156,17 @@ constexpr double kCapitalInWord = -4;
 // Ь, Ъ and Ы start no Russian word, and the signs follow no vowel.
 constexpr double kImpossibleSign = -6;
 
+// What a letter adds: the logarithm of its frequency, worked out once.
+double LetterWeight(int letter)
+{
+    static const std::array<double, kLetterFrequency.size()> weights = [] {
+        std::array<double, kLetterFrequency.size()> logs{};
+        for (std::size_t i = 0; i < logs.size(); ++i) logs[i] = std::log(kLetterFrequency[i] / 10000.0);
+        return logs;
+    }();
+    return weights[static_cast<std::size_t>(letter)];
+}
+
 bool IsPunctuation(char32_t c)
 {
     switch (c) {
@@ -210,7 +225,7 @@ Reading ReadingIn(std::string_view bytes, const HighHalf& high)
             afterVowel = false;
             continue;
         }
-        reading.score += std::log(kLetterFrequency[letter] / 10000.0);
+        reading.score += LetterWeight(letter);
         if (capital && before == Before::Small) reading.score += kCapitalInWord;
         const bool sign = letter == kSoftSign || letter == kHardSign;
         if ((sign || letter == kYery) && before == Before::Other) reading.score += kImpossibleSign;
@@ -238,6 +253,14 @@ const CodePage* DetectorsChoice(std::string_view bytes)
 
 const CodePage& CyrillicCodePageOf(std::string_view bytes)
 {
+    // From just before the first byte that is not ASCII: the text before it reads
+    // the same in every code page.
+    const std::size_t firstHigh =
+        static_cast<std::size_t>(std::find_if(bytes.begin(), bytes.end(),
+                                              [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+                                 bytes.begin());
+    const std::size_t from = firstHigh - std::min(firstHigh, kJudgedContext);
+    bytes = bytes.substr(from, kJudgedBytes);
     std::array<Reading, kCyrillicCodePages.size()> readings;
     for (std::size_t i = 0; i < readings.size(); ++i)
         readings[i] = ReadingIn(bytes, kCyrillicCodePages[i].high);

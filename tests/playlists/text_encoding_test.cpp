@@ -88,6 +88,18 @@ TEST(TextAsUtf8, EachCyrillicCodePageReadsAsRussian)
     EXPECT_EQ(TextAsUtf8("\xEF\xBB\xBF" + kFewLinesKoi8R), kFewLines);
 }
 
+TEST(TextAsUtf8, TextLongAndLateInBeingRussianIsJudgedWhereItIs)
+{
+    std::string ascii;
+    while (ascii.size() < 100'000) ascii += "REM COMMENT \"ExactAudioCopy v1.6\"\n";
+    std::string lots;
+    while (lots.size() < 200'000) lots += kFewLinesCp866;
+    const std::string text = TextAsUtf8(ascii + lots);
+    EXPECT_EQ(text.substr(0, ascii.size()), ascii);
+    EXPECT_EQ(text.substr(ascii.size(), kFewLines.size()), kFewLines);
+    EXPECT_TRUE(text.ends_with(kFewLines));
+}
+
 TEST(TextAsUtf8, TitlesInCapitalsAreNotTakenForSmallLettersOfKoi8R)
 {
     // Windows-1251 capitals are KOI8-R's small letters: uchardet names KOI8-R here.
