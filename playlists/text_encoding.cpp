@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 
 namespace {
@@ -74,6 +75,8 @@ constexpr char32_t kReplacement = 0xFFFD;
 // larger list would take uchardet a tenth of a second a megabyte.
 constexpr std::size_t kJudgedBytes = 64 << 10;
 constexpr std::size_t kJudgedContext = 64; // bytes before the first that is not ASCII
+// A letter or two tell no code page from another: they are read as most lists are written.
+constexpr std::ptrdiff_t kFewestJudged = 3;
 
 void AppendUtf8(std::string& out, char32_t c)
 {
@@ -253,14 +256,14 @@ const CodePage* DetectorsChoice(std::string_view bytes)
 
 const CodePage& CyrillicCodePageOf(std::string_view bytes)
 {
+    const auto notAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
     // From just before the first byte that is not ASCII: the text before it reads
     // the same in every code page.
-    const std::size_t firstHigh =
-        static_cast<std::size_t>(std::find_if(bytes.begin(), bytes.end(),
-                                              [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
-                                 bytes.begin());
-    const std::size_t from = firstHigh - std::min(firstHigh, kJudgedContext);
-    bytes = bytes.substr(from, kJudgedBytes);
+    const auto firstHigh =
+        static_cast<std::size_t>(std::find_if(bytes.begin(), bytes.end(), notAscii) - bytes.begin());
+    bytes = bytes.substr(firstHigh - std::min(firstHigh, kJudgedContext), kJudgedBytes);
+    if (std::count_if(bytes.begin(), bytes.end(), notAscii) < kFewestJudged)
+        return kCyrillicCodePages.front();
     std::array<Reading, kCyrillicCodePages.size()> readings;
     for (std::size_t i = 0; i < readings.size(); ++i)
         readings[i] = ReadingIn(bytes, kCyrillicCodePages[i].high);

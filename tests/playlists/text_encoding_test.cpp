@@ -100,6 +100,12 @@ TEST(TextAsUtf8, TextLongAndLateInBeingRussianIsJudgedWhereItIs)
     EXPECT_TRUE(text.ends_with(kFewLines));
 }
 
+TEST(TextAsUtf8, ALetterOrTwoAreWindows1251)
+{
+    // "Б" and "Ж" read as small letters in KOI8-R, but tell nothing.
+    EXPECT_EQ(TextAsUtf8("#EXTM3U\r\n\xC1.mp3\r\n\xC6.mp3\r\n"), "#EXTM3U\r\nБ.mp3\r\nЖ.mp3\r\n");
+}
+
 TEST(TextAsUtf8, TitlesInCapitalsAreNotTakenForSmallLettersOfKoi8R)
 {
     // Windows-1251 capitals are KOI8-R's small letters: uchardet names KOI8-R here.
