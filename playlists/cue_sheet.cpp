@@ -1,5 +1,6 @@
 #include "playlists/cue_sheet.h"
 
+#include "platform/audio_formats.h"
 #include "playlists/text_lines.h"
 
 #include <algorithm>
@@ -10,21 +11,12 @@ namespace {
 constexpr int kMaxTrackNumber = 99; // a CD holds no more
 constexpr CueFrames kSecondsPerMinute = 60;
 
-std::string UpperAscii(std::string_view word)
-{
-    std::string upper(word);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
-
-// The first word of text, upper case, and the rest after it, trimmed.
-std::pair<std::string, std::string_view> FirstWord(std::string_view text)
+// The first word of text and the rest after it, trimmed.
+std::pair<std::string_view, std::string_view> FirstWord(std::string_view text)
 {
     text = Trimmed(text);
     const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
-    return {UpperAscii(text.substr(0, end)), Trimmed(text.substr(end))};
+    return {text.substr(0, end), Trimmed(text.substr(end))};
 }
 
 // A value as written: between the first quote and the last, or bare.
@@ -78,10 +70,10 @@ class SheetReader {
 public:
     void Read(std::string_view line)
     {
-        auto [keyword, rest] = FirstWord(line);
-        if (keyword == "FILE") {
+        const auto [keyword, rest] = FirstWord(line);
+        if (EqualsIgnoringCase(keyword, "FILE")) {
             ReadFile(rest);
-        } else if (keyword == "TRACK") {
+        } else if (EqualsIgnoringCase(keyword, "TRACK")) {
             KeepTrack();
             ReadTrack(rest);
         } else if (m_state == State::BeforeTracks) {
@@ -125,55 +117,55 @@ private:
         m_state = State::InSkippedTrack;
         const auto [numberText, typeText] = FirstWord(rest);
         const auto number = NumberOf(numberText, kMaxTrackNumber);
-        const std::string type = FirstWord(typeText).first;
+        const std::string_view type = FirstWord(typeText).first;
         if (!number || *number <= m_lastNumber || type.empty()) return;
         m_lastNumber = static_cast<int>(*number);
         m_state = State::InTrack;
         m_track = CueTrack{};
         m_track.number = m_lastNumber;
-        m_track.audio = type == "AUDIO";
+        m_track.audio = EqualsIgnoringCase(type, "AUDIO");
         m_start.reset();
         m_pregap.reset();
     }
 
-    void ReadSheetLine(const std::string& keyword, std::string_view rest)
+    void ReadSheetLine(std::string_view keyword, std::string_view rest)
     {
-        if (keyword == "TITLE") {
+        if (EqualsIgnoringCase(keyword, "TITLE")) {
             m_sheet.title = ValueOf(rest);
-        } else if (keyword == "PERFORMER") {
+        } else if (EqualsIgnoringCase(keyword, "PERFORMER")) {
             m_sheet.performer = ValueOf(rest);
-        } else if (keyword == "REM") {
+        } else if (EqualsIgnoringCase(keyword, "REM")) {
             const auto [name, value] = FirstWord(rest);
-            if (name == "GENRE") {
+            if (EqualsIgnoringCase(name, "GENRE")) {
                 m_sheet.genre = ValueOf(value);
-            } else if (name == "DATE") {
+            } else if (EqualsIgnoringCase(name, "DATE")) {
                 m_sheet.date = ValueOf(value);
-            } else if (name == "REPLAYGAIN_ALBUM_GAIN") {
+            } else if (EqualsIgnoringCase(name, "REPLAYGAIN_ALBUM_GAIN")) {
                 m_sheet.replayGain = ValueOf(value);
-            } else if (name == "REPLAYGAIN_ALBUM_PEAK") {
+            } else if (EqualsIgnoringCase(name, "REPLAYGAIN_ALBUM_PEAK")) {
                 m_sheet.replayPeak = ValueOf(value);
             }
         }
     }
 
-    void ReadTrackLine(const std::string& keyword, std::string_view rest)
+    void ReadTrackLine(std::string_view keyword, std::string_view rest)
     {
-        if (keyword == "TITLE") {
+        if (EqualsIgnoringCase(keyword, "TITLE")) {
             m_track.title = ValueOf(rest);
-        } else if (keyword == "PERFORMER") {
+        } else if (EqualsIgnoringCase(keyword, "PERFORMER")) {
             m_track.performer = ValueOf(rest);
-        } else if (keyword == "REM") {
+        } else if (EqualsIgnoringCase(keyword, "REM")) {
             const auto [name, value] = FirstWord(rest);
-            if (name == "REPLAYGAIN_TRACK_GAIN") {
+            if (EqualsIgnoringCase(name, "REPLAYGAIN_TRACK_GAIN")) {
                 m_track.replayGain = ValueOf(value);
-            } else if (name == "REPLAYGAIN_TRACK_PEAK") {
+            } else if (EqualsIgnoringCase(name, "REPLAYGAIN_TRACK_PEAK")) {
                 m_track.replayPeak = ValueOf(value);
             }
-        } else if (keyword == "PREGAP" || keyword == "POSTGAP") {
-            if (const auto frames = FramesOf(rest)) {
-                (keyword == "PREGAP" ? m_track.pregapSilence : m_track.postgapSilence) = *frames;
-            }
-        } else if (keyword == "INDEX") {
+        } else if (EqualsIgnoringCase(keyword, "PREGAP")) {
+            if (const auto frames = FramesOf(rest)) m_track.pregapSilence = *frames;
+        } else if (EqualsIgnoringCase(keyword, "POSTGAP")) {
+            if (const auto frames = FramesOf(rest)) m_track.postgapSilence = *frames;
+        } else if (EqualsIgnoringCase(keyword, "INDEX")) {
             ReadIndex(rest);
         }
     }
