@@ -15,9 +15,11 @@ bool IsValidUtf8(std::string_view text);
 //   surrogate or an odd last byte becoming U+FFFD;
 // - after a UTF-8 byte-order mark, or without any, text that is well-formed
 //   UTF-8 is taken byte for byte;
-// - anything else is Russian text in one of Windows-1251, KOI8-R and CP866:
-//   the one that uchardet names where it reads ordinary text (capitals among
-//   more small letters), else the one whose reading is most like Russian
-//   (letter frequencies, capitals only at a word's start, no soft or hard sign
-//   where Russian has none), Windows-1251 where they tie.
+// - anything else is Russian text in one of Windows-1251, KOI8-R and CP866,
+//   judged on 64 KiB from its first byte outside ASCII: Windows-1251 when it
+//   holds fewer than three such bytes; else the one that uchardet names where
+//   its reading is ordinary text (capitals among more small letters); else the
+//   one whose reading is most like Russian (letter frequencies, capitals only
+//   at a word's start, no soft or hard sign where Russian has none),
+//   Windows-1251 where they tie.
 std::string TextAsUtf8(std::string_view bytes);
