@@ -75,11 +75,13 @@ lirvan_layer(lirvan_engine_core
   PRIVATE PkgConfig::PULSE PkgConfig::KISSFFT Threads::Threads)
 add_dependencies(lirvan_engine_core ${LIRVAN_DECODER_MODULES})
 
+# uchardet names the code page of a sheet or a list that is not UTF-8.
+pkg_check_modules(UCHARDET REQUIRED IMPORTED_TARGET uchardet)
 lirvan_folder_sources(playlists_sources playlists)
 lirvan_layer(lirvan_playlists
   SOURCES ${playlists_sources}
   PUBLIC lirvan_platform
-  PRIVATE Qt6::Core)
+  PRIVATE Qt6::Core PkgConfig::UCHARDET)
 
 lirvan_folder_sources(playback_sources playback)
 lirvan_layer(lirvan_playback

@@ -10,8 +10,9 @@
 // as paths in the file system's encoding:
 // - a line ends at LF or CR LF; empty lines and lines starting with "#" are skipped;
 //   a PLS takes only its "FileN=" lines, in the order of N;
-// - the text is UTF-8 (a leading byte-order mark dropped); an .m3u that is not
-//   valid UTF-8 is Windows-1251, as Russian players on Windows write it;
+// - an .m3u8 or a .pls is UTF-8 (a leading byte-order mark dropped); an .m3u is
+//   read as TextAsUtf8 reads it: UTF-8 or UTF-16 after a byte-order mark, UTF-8,
+//   else the Cyrillic code page (Windows-1251, KOI8-R or CP866) it reads as Russian in;
 // - an absolute path is taken as it is; a relative one is taken in the list's
 //   folder, each "\" in it read as "/";
 // - a file:// URL (no host, or localhost) gives its decoded path; an entry with

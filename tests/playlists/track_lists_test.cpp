@@ -72,3 +72,10 @@ TEST(TrackListEntries, PlsTakesItsFileLinesInTheirNumbersOrder)
                             "Version=2\r\n";
     EXPECT_THAT(TrackListEntries("/lists/r.pls", pls), ElementsAre("/m/a a.mp3", "/lists/b.mp3"));
 }
+
+TEST(TrackListEntries, M3uInKoi8RReadsAsRussian)
+{
+    // "Песня.mp3" and "Ёлка.mp3" in KOI8-R.
+    const std::string koi8r = "\xF0\xC5\xD3\xCE\xD1.mp3\r\n\xB3\xCC\xCB\xC1.mp3\r\n";
+    EXPECT_THAT(TrackListEntries("/m/a.m3u", koi8r), ElementsAre("/m/Песня.mp3", "/m/Ёлка.mp3"));
+}
