@@ -4,6 +4,7 @@
 
 #include "playback/chooser_walk.h"
 #include "playback/playback_model.h"
+#include "playlists/album_tracks.h"
 #include "playlists/tables.h"
 #include "playlists/track_expansion.h"
 
@@ -42,6 +43,7 @@ int PlaybackModel::EnterTracks(int first, const std::vector<std::string>& paths)
     const int room = std::max(kMaxTracks - first, 0);
     const int entered = std::min(static_cast<int>(paths.size()), room);
     for (int i = 0; i < entered; ++i) TrackTable[first + i].SetFromPath(paths[i]);
+    NameAlbumTracks(TrackTable + first, entered);
     return entered;
 }
 

@@ -3,6 +3,7 @@
 #include "playback/level_meter.h"
 #include "playback/playback_model.h"
 #include "playback/transport_state.h"
+#include "playlists/album_tracks.h"
 #include "playlists/tables.h"
 
 using namespace lirvan;
@@ -60,5 +61,6 @@ int PlaybackModel::TrackAfter(int track)
 void PlaybackModel::PrepareNext()
 {
     const int next = m_streamLoaded ? TrackAfter(currentTrack) : -1;
-    m_engine.AudioPrepareNext(next >= 0 ? TrackTable[next].path.c_str() : "");
+    const TrackFile file = next >= 0 ? TrackFileOf(TrackTable[next].path) : TrackFile{};
+    m_engine.AudioPrepareNext(file.path.c_str(), file.offset, file.length);
 }

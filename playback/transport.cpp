@@ -3,6 +3,7 @@
 #include "playback/level_meter.h"
 #include "playback/playback_model.h"
 #include "playback/transport_state.h"
+#include "playlists/album_tracks.h"
 #include "playlists/tables.h"
 
 #include <algorithm>
@@ -25,7 +26,9 @@ void PlaybackModel::LoadTrack(std::string path)
     ResetMeter();
     // Every load opens the engine again; a repeat is harmless.
     m_engine.AudioInit();
-    stream = m_engine.AudioStreamCreateFile(path.c_str());
+    // A track of an album image is its stretch of the image.
+    const TrackFile file = TrackFileOf(path);
+    stream = m_engine.AudioStreamCreateFile(file.path.c_str(), file.offset, file.length);
     SetStreamLoaded(stream != 0);
     if (stream != 0) {
         Play();

@@ -150,6 +150,13 @@ std::optional<AlbumTrack> ReadAlbumTrack(std::string_view path)
     return std::nullopt;
 }
 
+TrackFile TrackFileOf(const std::string& path)
+{
+    const std::optional<AlbumTrack> track = ReadAlbumTrack(path);
+    if (!track || track->image.empty()) return {path};
+    return {track->image, track->offset, track->length};
+}
+
 void NameAlbumTracks(s_simple* records, int count)
 {
     std::map<std::string, std::vector<AlbumTrack>> sheets;

@@ -64,6 +64,17 @@ std::vector<AlbumTrack> ReadAlbumTracks(const std::string& sheet);
 // or the sheet no longer has that track.
 std::optional<AlbumTrack> ReadAlbumTrack(std::string_view path);
 
+// What the engine opens for a row: the image and the track's stretch of it
+// for a row of a sheet whose image is there; the path itself, whole, for any
+// other row (a row whose image is missing then fails to open, as a missing
+// file does).
+struct TrackFile {
+    std::string path;
+    std::uint64_t offset = 0; // as AudioStreamCreateFile takes them
+    std::uint64_t length = 0;
+};
+TrackFile TrackFileOf(const std::string& path);
+
 // Gives each record whose path is a row of a sheet the track's name (each
 // sheet read once); other records are left as they are.
 void NameAlbumTracks(s_simple* records, int count);

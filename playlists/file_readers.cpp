@@ -1,5 +1,6 @@
 #include "playlists/file_readers.h"
 
+#include "playlists/album_tracks.h"
 #include "playlists/playlist_paths.h"
 
 #include <string>
@@ -52,5 +53,7 @@ int ReadPlaylistFile(TextFile& playlist, std::span<s_simple> table)
     // A last line without a line end is a track all the same.
     if (!lineRead.empty() && used < maxTracks) store(lineRead);
     if (!empty) store("");
+    // A row of an album image is named by its track, as when it was added.
+    NameAlbumTracks(table.data(), used);
     return used;
 }

@@ -19,5 +19,6 @@ CatalogueRead ReadCatalogue(TextFile& catalogue, std::span<PList> table);
 // Each line becomes a track (its path cut to kTrackPathBytes), a last line
 // without a line end included, followed by the empty trailing record. Returns
 // the records used: 0 for an empty file. At most table.size() - 1 tracks are
-// read; the table must have a record.
+// read; the table must have a record. A track of an album image is named by
+// its sheet (NameAlbumTracks).
 int ReadPlaylistFile(TextFile& playlist, std::span<s_simple> table);

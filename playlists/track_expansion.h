@@ -8,7 +8,9 @@
 
 // The paths as tracks, in order: a folder stands for the audio files in it and
 // its subfolders (by the format table's extensions, any letter case), sorted by
-// path, lists among them not read; an M3U, M3U8 or PLS list that is a regular
+// path, lists among them not read, a CUE sheet among them standing for its
+// tracks and its images left out; a CUE sheet that is a regular file stands
+// for its tracks (ReadAlbumTracks); an M3U, M3U8 or PLS list that is a regular
 // file stands for the tracks its entries name (ReadTrackList), each entry taken
 // as a path here is, a list read at most once; anything else, a missing file
 // too, is taken as given, as the chooser takes a typed name. A folder or list

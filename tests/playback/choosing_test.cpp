@@ -156,6 +156,27 @@ TEST_F(ChoosingTest, AChosenListStandsForItsTracks)
     EXPECT_EQ(h.Items(IDC_TRACK_LIST), QStringList({"b", "a", "b", "a"}));
 }
 
+// An album image with its sheet: each track a row named by its title, played
+// as its stretch of the image, the next one opened ahead as its own stretch.
+TEST_F(ChoosingTest, AChosenSheetStandsForItsTracksEachAStretchOfItsImage)
+{
+    const std::string sheet = h.folder.Path() + "Альбом.cue";
+    MakeFiles({"Альбом.flac"});
+    WriteBytes(sheet,
+               "FILE \"Альбом.flac\" WAVE\r\n"
+               "  TRACK 01 AUDIO\r\n    TITLE \"Дым\"\r\n    INDEX 01 00:00:00\r\n"
+               "  TRACK 02 AUDIO\r\n    INDEX 01 00:02:00\r\n");
+    h.chooser.Choose({sheet});
+    h.Click(IDC_OPEN);
+    EXPECT_EQ(h.Items(IDC_TRACK_LIST), QStringList({"Дым", "Альбом 02"}));
+    EXPECT_EQ(TrackTable[1].path, sheet + "/02");
+    EXPECT_EQ(Title(), QStringLiteral("Дым"));
+    // Two seconds are 150 CD frames of 588 stereo frames of 4 bytes.
+    const std::string image = h.folder.Path() + "Альбом.flac";
+    EXPECT_EQ(LastCreated(), image + " @0+352800");
+    EXPECT_EQ(h.engine.prepared, image + " @352800+0");
+}
+
 TEST_F(ChoosingTest, FilesBeyondTheTableAreLeftOutAndCounted)
 {
     std::vector<std::string> names;

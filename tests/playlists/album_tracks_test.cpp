@@ -3,8 +3,11 @@
 // the row's path, which reads back as the same track.
 
 #include "platform/audio_engine.h"
+#include "platform/text_file.h"
 #include "playlists/album_tracks.h"
+#include "playlists/file_readers.h"
 #include "playlists/tables.h"
+#include "playlists/track_expansion.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -169,6 +172,48 @@ TEST_F(AlbumTracksTest, RecordsOfSheetsAreNamedByTheirTracks)
     EXPECT_EQ(records[1].name, "a");
     EXPECT_EQ(records[2].name, "Дым");
     EXPECT_EQ(records[3].name, "Альбом 05");
+}
+
+// A saved playlist of sheet tracks reads back as the same tracks, named and in order.
+TEST_F(AlbumTracksTest, APlaylistOfSheetTracksReadsBackWhole)
+{
+    Write("a.flac", "image");
+    const std::string sheet = Write("Альбом.cue",
+                                    "FILE a.flac WAVE\n"
+                                    "TRACK 01 AUDIO\nTITLE Дым\nINDEX 01 00:00:00\n"
+                                    "TRACK 02 AUDIO\nTITLE Лёд\nINDEX 01 01:00:00\n");
+    const std::string list =
+        Write("list.plt", sheet + "/02\r\n" + m_folder + "/a.flac\r\n" + sheet + "/01\r\n");
+    s_simple table[5];
+    auto file = TextFile::Open(list, TextFile::Access::Read);
+    ASSERT_EQ(ReadPlaylistFile(*file, table), 4);
+    EXPECT_EQ(table[0].path, sheet + "/02");
+    EXPECT_EQ(table[0].name, "Лёд");
+    EXPECT_EQ(table[1].name, "a");
+    EXPECT_EQ(table[2].name, "Дым");
+    EXPECT_EQ(TrackFileOf(table[2].path).path, m_folder + "/a.flac");
+    EXPECT_EQ(TrackFileOf(table[0].path).offset, 60 * 75 * kBytesPerCdFrame);
+}
+
+// A folder holding an image and its sheet lists the sheet's tracks, not the
+// image; a second sheet of the same album adds nothing.
+TEST_F(AlbumTracksTest, AFolderListsAnAlbumOnceAsItsTracks)
+{
+    Write("Исполнитель - Альбом (1999)/Альбом.flac", "image");
+    Write("Исполнитель - Альбом (1999)/cover.jpg", "picture");
+    const std::string album = m_folder + "/Исполнитель - Альбом (1999)";
+    const std::string sheet = "FILE \"Альбом.flac\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                              "TRACK 02 AUDIO\nINDEX 01 00:01:00\n";
+    Write("Исполнитель - Альбом (1999)/Альбом.cue", sheet);
+    Write("Исполнитель - Альбом (1999)/Альбом (utf-8).cue", sheet);
+    Write("Исполнитель - Альбом (1999)/bonus.mp3", "");
+    // Sorted by path: the second sheet comes first and stands for the album.
+    EXPECT_THAT(TrackPathsOf({album}),
+                ::testing::ElementsAre(album + "/bonus.mp3", album + "/Альбом (utf-8).cue/01",
+                                       album + "/Альбом (utf-8).cue/02"));
+    // Either sheet, named on its own, gives its tracks.
+    EXPECT_THAT(TrackPathsOf({album + "/Альбом.cue"}),
+                ::testing::ElementsAre(album + "/Альбом.cue/01", album + "/Альбом.cue/02"));
 }
 
 } // namespace
