@@ -3,6 +3,7 @@
 #include "desktop/cover_cache.h"
 #include "desktop/file_urls.h"
 #include "platform/track_tags.h"
+#include "playlists/album_tracks.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,19 +43,41 @@ QStringList ListOf(const std::vector<std::string>& values)
     return list;
 }
 
+QStringList ListOf(const std::string& value)
+{
+    return value.empty() ? QStringList() : QStringList{QString::fromStdString(value)};
+}
+
+// The URL of the picture in tags, else of the one beside the file at path.
+QString CoverUrl(const TrackTags& tags, const std::string& path)
+{
+    // A picture that cannot be cached gives way to the one beside the track.
+    std::string cover = CachedCover(tags.picture, tags.pictureMimeType);
+    if (cover.empty()) cover = CoverBeside(path);
+    return cover.empty() ? QString() : FileUrlOf(cover);
+}
+
+// A track of an album image: what its sheet says of it, and the image's cover.
+TrackDetails AlbumTrackDetails(const AlbumTrack& track)
+{
+    const std::string& image =
+        track.image.empty() ? track.path.substr(0, track.path.rfind('/')) : track.image;
+    return {QString::fromStdString(track.title),
+            ListOf(track.performer),
+            QString::fromStdString(track.album),
+            ListOf(track.albumArtist),
+            track.number,
+            CoverUrl(track.image.empty() ? TrackTags{} : ReadTrackTags(track.image), image)};
+}
+
 } // namespace
 
 TrackDetails ReadTrackDetails(const std::string& path)
 {
+    if (const std::optional<AlbumTrack> track = ReadAlbumTrack(path)) return AlbumTrackDetails(*track);
     const TrackTags tags = ReadTrackTags(path);
-    TrackDetails details{
-        QString::fromStdString(tags.title), ListOf(tags.artists), QString::fromStdString(tags.album),
-        ListOf(tags.albumArtists),          tags.trackNumber,     {}};
-    // A picture that cannot be cached gives way to the one beside the track.
-    std::string cover = CachedCover(tags.picture, tags.pictureMimeType);
-    if (cover.empty()) cover = CoverBeside(path);
-    if (!cover.empty()) details.artUrl = FileUrlOf(cover);
-    return details;
+    return {QString::fromStdString(tags.title), ListOf(tags.artists), QString::fromStdString(tags.album),
+            ListOf(tags.albumArtists),          tags.trackNumber,     CoverUrl(tags, path)};
 }
 
 TrackDetailsReader::TrackDetailsReader() { m_pool.setMaxThreadCount(1); }

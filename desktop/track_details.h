@@ -23,7 +23,8 @@ struct TrackDetails {
     QString artUrl;
 };
 
-// The details of the track at path (file-system encoding). Blocks on the
+// The details of the track at path (file-system encoding); of a row of an
+// album image, what its sheet says and the image's cover. Blocks on the
 // file's reading and the cover's writing; any thread.
 TrackDetails ReadTrackDetails(const std::string& path);
 

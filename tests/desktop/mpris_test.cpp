@@ -5,6 +5,7 @@
 #include "desktop_window.h"
 #include "private_bus.h"
 #include "playlists/tables.h"
+#include "playlists/track_expansion.h"
 #include "tests/playlists/playlist_fixtures.h"
 
 #include <QCoreApplication>
@@ -271,6 +272,34 @@ TEST_F(MprisTest, TagsAndCoversOfRealFiles)
     w.model.OpenTracks({folder + "v24.mp3"});
     EXPECT_EQ(MetadataOnceItHas(QStringLiteral("xesam:album"), format), "Песня|Исполнитель|Альбом|Группа|3|");
     qunsetenv("XDG_CACHE_HOME");
+}
+
+// A track of an album image is told as its sheet tells it, with a URL of its
+// own and the cover of the image's folder.
+TEST_F(MprisTest, ATrackOfAnAlbumImageIsToldAsItsSheetTellsIt)
+{
+    const std::string folder = w.folder.Path() + "Группа - Альбом/";
+    QDir().mkpath(QString::fromStdString(folder));
+    WriteToneWav(folder + "Альбом.wav", 3, 440);
+    ASSERT_TRUE(EncodeWith("-f lavfi -i color=c=red:s=8x8 -frames:v 1 '" + folder + "folder.jpg'"));
+    WriteBytes(folder + "Альбом.cue",
+               "PERFORMER \"Группа\"\nTITLE \"Альбом\"\nFILE \"Альбом.wav\" WAVE\n"
+               "  TRACK 01 AUDIO\n    TITLE \"Дым\"\n    INDEX 01 00:00:00\n"
+               "  TRACK 02 AUDIO\n    TITLE \"Лёд\"\n    PERFORMER \"Гость\"\n"
+               "    INDEX 01 00:01:00\n");
+    w.model.OpenTracks(TrackPathsOf({folder}));
+    w.model.PlayTrack(1);
+    const std::string url = QUrl::fromLocalFile(QString::fromStdString(folder + "Альбом.cue/02"))
+                                .toString(QUrl::FullyEncoded)
+                                .toStdString();
+    const std::string cover = QUrl::fromLocalFile(QString::fromStdString(folder + "folder.jpg"))
+                                  .toString(QUrl::FullyEncoded)
+                                  .toStdString();
+    EXPECT_EQ(MetadataOnceItHas(QStringLiteral("mpris:artUrl"),
+                                QStringLiteral("{{xesam:title}}|{{xesam:artist}}|{{xesam:album}}|"
+                                               "{{xesam:albumArtist}}|{{xesam:trackNumber}}|{{xesam:url}}|"
+                                               "{{mpris:trackid}}|{{mpris:artUrl}}")),
+              "Лёд|Гость|Альбом|Группа|2|" + url + "|'/org/lirvan1/track/1'|" + cover);
 }
 
 TEST_F(MprisTest, RemovingARowAboveKeepsNamingTheTrackHeard)
