@@ -228,7 +228,7 @@ TEST_F(EnginePipeWire, TwoTracksJoinWithoutAddedSilence)
     engine->AudioPrepareNext(folder.File("b.wav").c_str());
     // The transport's advance, as the timer's tick finds the first ended.
     ASSERT_TRUE(WaitUntil([&] { return engine->AudioIsActive(first) == 0; }, 5));
-    const HSTREAM next = AdvanceAsTheTransport(*engine, first, folder.File("b.wav"));
+    const HSTREAM next = AdvanceAsTheTransport(*engine, first, {folder.File("b.wav")});
     ASSERT_NE(next, 0u);
     EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(next) == 0; }, 5));
     EndRecording();
@@ -250,6 +250,48 @@ TEST_F(EnginePipeWire, TwoTracksJoinWithoutAddedSilence)
         std::find_if(std::make_reverse_iterator(second), std::make_reverse_iterator(endOfFirst),
                      [](double p) { return p > 1.9; });
     const std::size_t gap = std::size_t(second - lastOfFirst.base());
+    RecordProperty("gap_frames", int(gap));
+    EXPECT_LE(gap, Frames(0.001)) << "no gap over 1 ms";
+}
+
+// Two tracks of one album image, as a sheet places them: the second follows
+// the first's last sample with its own first, and nothing is heard twice.
+TEST_F(EnginePipeWire, TwoTracksOfAnAlbumImageJoinSampleForSample)
+{
+    ASSERT_TRUE(Record());
+    const std::string image = folder.File("image.wav");
+    ASSERT_TRUE(WritePlaceTrack(image, 4.0));
+    // The second track's INDEX 01 at 00:02:00, 150 CD frames of 588 frames.
+    const std::uint64_t boundary = 150 * 588 * kBytesPerFrame;
+    engine = CreateSystemAudioEngine();
+    engine->AudioInit();
+    const HSTREAM first = engine->AudioStreamCreateFile(image.c_str(), 0, boundary);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(engine->AudioGetLength(first), boundary);
+    engine->AudioPlay(first);
+    engine->AudioPrepareNext(image.c_str(), boundary, 0);
+    ASSERT_TRUE(WaitUntil([&] { return engine->AudioIsActive(first) == 0; }, 5));
+    const HSTREAM next = AdvanceAsTheTransport(*engine, first, {image, boundary, 0});
+    ASSERT_NE(next, 0u);
+    EXPECT_NEAR(double(engine->AudioGetLength(next)), double(boundary), double(kBytesPerFrame));
+    EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(next) == 0; }, 5));
+    EndRecording();
+
+    // The image's places heard once each, the join without a gap over 1 ms;
+    // sample for sample the tracks are the image, as the decoder's test shows.
+    const std::vector<double> places = PlacesHeard(recording, 4.0);
+    const auto heard = [](double p) { return p >= 0; };
+    const auto begin = std::find_if(places.begin(), places.end(), heard);
+    const auto end = std::find_if(places.rbegin(), places.rend(), heard).base();
+    ASSERT_LT(begin, end);
+    EXPECT_NEAR(double(end - begin) / kRate, 4.0, 0.02) << "the image heard whole, once";
+    const auto beforeJoin = std::find_if(begin, end, [](double p) { return p > 1.9; });
+    const auto afterJoin = std::find_if(beforeJoin, end, [](double p) { return p >= 2.0; });
+    ASSERT_LT(afterJoin, end) << "the second track heard after the first";
+    const auto lastOfFirst =
+        std::find_if(std::make_reverse_iterator(afterJoin), std::make_reverse_iterator(beforeJoin),
+                     [](double p) { return p > 1.9; });
+    const std::size_t gap = std::size_t(afterJoin - lastOfFirst.base());
     RecordProperty("gap_frames", int(gap));
     EXPECT_LE(gap, Frames(0.001)) << "no gap over 1 ms";
 }

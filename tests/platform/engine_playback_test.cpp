@@ -199,7 +199,7 @@ TEST_F(EnginePlayback, APreparedNextTrackFollowsWithNoGapAndIsHandedBackSounding
     std::uint32_t active = 0;
     std::uint64_t at = 0;
     const HSTREAM next =
-        AdvanceAsTheTransport(*engine, first, folder.File("next.wav"), "", [&](HSTREAM loaded) {
+        AdvanceAsTheTransport(*engine, first, {folder.File("next.wav")}, {}, [&](HSTREAM loaded) {
             active = engine->AudioIsActive(loaded);
             at = engine->AudioGetPosition(loaded);
         });

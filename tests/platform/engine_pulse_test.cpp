@@ -448,7 +448,7 @@ TEST_F(EnginePulseHeard, ATrackPreparedAheadFollowsTheLastOneWithNoSilence)
     const HSTREAM first = pulse.Play("first.wav");
     ASSERT_TRUE(engine.AudioPrepareNext(folder.File("next.wav").c_str()));
     ASSERT_TRUE(WaitUntil([&] { return engine.AudioIsActive(first) == 0; }, 5));
-    const HSTREAM next = AdvanceAsTheTransport(engine, first, folder.File("next.wav"));
+    const HSTREAM next = AdvanceAsTheTransport(engine, first, {folder.File("next.wav")});
     ASSERT_NE(next, 0u);
     const std::vector<float> out = pulse.HeardToTheEndOf(next);
 

@@ -26,6 +26,6 @@ TEST_F(TransportAdvanceTest, TheEngineTestsAdvanceAsTheTransportDoes)
     engine.AudioInit();
     const HSTREAM ended = engine.AudioStreamCreateFile(files[0].c_str(), 0, 0);
     engine.calls.clear();
-    EXPECT_NE(AdvanceAsTheTransport(engine, ended, files[1], files[2]), 0u);
+    EXPECT_NE(AdvanceAsTheTransport(engine, ended, {files[1]}, {files[2]}), 0u);
     EXPECT_EQ(engine.calls, transport);
 }

@@ -2,19 +2,19 @@
 
 #include "playback/playback_model.h"
 
-HSTREAM AdvanceAsTheTransport(AudioEngine& engine, HSTREAM ended, const std::string& next,
-                              const std::string& after, const std::function<void(HSTREAM)>& loaded)
+HSTREAM AdvanceAsTheTransport(AudioEngine& engine, HSTREAM ended, const TrackFile& next,
+                              const TrackFile& after, const std::function<void(HSTREAM)>& loaded)
 {
     engine.AudioStop(ended);
     engine.AudioStreamFree(ended);
     engine.AudioInit();
-    const HSTREAM stream = engine.AudioStreamCreateFile(next.c_str());
+    const HSTREAM stream = engine.AudioStreamCreateFile(next.path.c_str(), next.offset, next.length);
     if (stream == 0) return 0;
     if (loaded) loaded(stream);
     engine.AudioGetLength(stream);
     engine.AudioPlay(stream);
     if (engine.AudioGetVolume() != kAudioVolumeUnknown)
         engine.AudioSetVolume(static_cast<std::uint32_t>(kFullVolume));
-    engine.AudioPrepareNext(after.c_str());
+    engine.AudioPrepareNext(after.path.c_str(), after.offset, after.length);
     return stream;
 }
