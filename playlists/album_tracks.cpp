@@ -2,6 +2,7 @@
 
 #include "platform/audio_engine.h"
 #include "platform/audio_formats.h"
+#include "platform/embedded_cue_sheet.h"
 #include "platform/regular_file.h"
 #include "platform/text_file.h"
 #include "playlists/cue_sheet.h"
@@ -108,8 +109,14 @@ std::optional<AlbumTrackPlace> AlbumTrackPlaceOf(std::string_view path)
 
 std::vector<AlbumTrack> ReadAlbumTracks(const std::string& sheetPath)
 {
+    // A sheet beside its image, or one inside the image itself.
+    const bool inside = !IsCueSheetName(sheetPath);
     std::string bytes;
-    if (!IsRegularFile(sheetPath.c_str()) || !ReadFileBytes(sheetPath, bytes, kMaxCueSheetBytes)) return {};
+    if (inside) {
+        bytes = ReadEmbeddedCueSheet(sheetPath);
+    } else if (!IsRegularFile(sheetPath.c_str()) || !ReadFileBytes(sheetPath, bytes, kMaxCueSheetBytes)) {
+        return {};
+    }
     const CueSheet sheet = ReadCueSheet(TextAsUtf8(bytes));
     const std::string folder(FolderOf(sheetPath));
     const std::string sheetName(StemOf(sheetPath.substr(folder.size() + 1)));
@@ -121,7 +128,7 @@ std::vector<AlbumTrack> ReadAlbumTracks(const std::string& sheetPath)
         if (!cue.audio) continue;
         const std::size_t file = cue.start.file;
         if (!looked[file]) {
-            images[file] = FindImage(folder, sheet.files[file].name);
+            images[file] = inside ? sheetPath : FindImage(folder, sheet.files[file].name);
             looked[file] = true;
         }
         AlbumTrack track;

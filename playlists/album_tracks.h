@@ -52,7 +52,8 @@ struct AlbumTrack {
 };
 
 // The audio tracks of the sheet at `sheet`, in its order; none when it cannot
-// be read or names no track. A track whose file cannot be found is kept, with
+// be read or names no track. A `sheet` that is not a .cue file is an image
+// that may carry its sheet inside (ReadEmbeddedCueSheet), its tracks all in it. A track whose file cannot be found is kept, with
 // no image. The sheet's encoding is found as TextAsUtf8 finds it; its files as
 // rippers leave them: the name as written (a Windows path's file name in the
 // sheet's folder), else the same name in any letter case, else the same name

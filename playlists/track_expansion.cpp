@@ -30,6 +30,18 @@ std::vector<std::string> AudioFilesIn(const std::filesystem::path& folder)
     return found;
 }
 
+// An image that carries its sheet inside stands for the sheet's tracks; any
+// other file, for itself.
+void AppendImageOrItsTracks(const std::string& file, std::vector<std::string>& tracks)
+{
+    const std::vector<AlbumTrack> album = ReadAlbumTracks(file);
+    if (album.empty()) {
+        tracks.push_back(file);
+        return;
+    }
+    for (const AlbumTrack& track : album) tracks.push_back(track.path);
+}
+
 // The tracks of a folder: its audio files, sorted by path, where a sheet
 // stands for its tracks and the images its tracks lie in are left out, so an
 // album is listed once, as its tracks. A sheet whose images another sheet
@@ -57,7 +69,7 @@ std::vector<std::string> TracksOfFolder(const std::filesystem::path& folder)
         if (const auto sheet = sheets.find(file); sheet != sheets.end()) {
             for (const AlbumTrack& track : sheet->second) tracks.push_back(track.path);
         } else if (!IsCueSheetName(file) && images.count(file) == 0) {
-            tracks.push_back(file);
+            AppendImageOrItsTracks(file, tracks);
         }
     }
     return tracks;
@@ -80,7 +92,7 @@ void AppendTracksOf(const std::string& path, std::set<std::string>& readLists,
         return;
     }
     if (!IsTrackListName(path) || !IsRegularFile(path.c_str())) {
-        tracks.push_back(path);
+        AppendImageOrItsTracks(path, tracks);
         return;
     }
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
