@@ -10,7 +10,9 @@
 # - from `lirvan1 A B` (two place tracks): the silence heard between them;
 #   through MPRIS: the position's lead over the sound heard, and how soon a
 #   pause, a seek and a stop are heard (the time of a dbus-send included);
-# - first sound from `lirvan1 FILE` for an MP3 and a MIDI song.
+# - first sound from `lirvan1 FILE` for an MP3 and a MIDI song, an album's
+#   FLAC image, its CUE sheet (Windows-1251, as a Windows ripper writes it),
+#   and a folder of 100 such albums, half with the sheet inside the image.
 #
 # Medians of RUNS runs; the moment of a call in the recording is its length
 # then (parec hands over pieces of 20 ms, so up to that much behind).
@@ -64,6 +66,22 @@ make_midi_song "$work/song.mid"
 # Place tracks (see bench/recording.py): 10 s for MPRIS, two of 3 s to join.
 place() { ffmpeg -nostdin -loglevel error -y -f lavfi -i "aevalsrc=exprs=0.1+0.8*t/$2|0.5:d=$2:s=44100" \
   -c:a pcm_s16le "$1"; }
+# An album: the song as a FLAC image of three tracks, its sheet beside it;
+# a library of 100 of them, the sheet beside or inside the image in turn.
+mkdir -p "$work/album" "$work/library"
+ffmpeg -nostdin -loglevel error -y -i "$work/song.mp3" -c:a flac "$work/album/Альбом.flac"
+printf 'FILE "Альбом.flac" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE "Дым"\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    TITLE "Лёд"\r\n    INDEX 01 00:05:00\r\n  TRACK 03 AUDIO\r\n    INDEX 01 00:10:00\r\n' |
+  iconv -f UTF-8 -t CP1251 >"$work/album/Альбом.cue"
+cp "$work/album/Альбом.flac" "$work/inside.flac"
+metaflac --set-tag-from-file=CUESHEET="$work/album/Альбом.cue" "$work/inside.flac"
+for i in $(seq -w 1 100); do
+  mkdir "$work/library/$i"
+  if ((10#$i % 2)); then
+    ln "$work/album/Альбом.flac" "$work/album/Альбом.cue" "$work/library/$i/"
+  else
+    ln "$work/inside.flac" "$work/library/$i/Альбом.flac"
+  fi
+done
 place "$work/place.wav" 10
 place "$work/a.wav" 3
 place "$work/b.wav" 3
@@ -90,6 +108,9 @@ player_copy() {
 quit_player() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; sleep 0.3; }
 
 declare -A figure
+# What `lirvan1 FILE` is given for each first sound.
+declare -A played=([mp3]=song.mp3 [mid]=song.mid [flac]=album/Альбом.flac [cue]=album/Альбом.cue
+  [library]=library)
 for side in 0 1; do
   build=${builds[$side]}
   player_copy "$build"
@@ -110,9 +131,9 @@ for side in 0 1; do
     wait "$ff" || true
 
     # First sound.
-    for kind in mp3 mid; do
+    for kind in mp3 mid flac cue library; do
       from=$(recorded)
-      "$work/player/lirvan1" "$work/song.$kind" >/dev/null 2>&1 &
+      "$work/player/lirvan1" "$work/${played[$kind]}" >/dev/null 2>&1 &
       pid=$!
       sleep 2
       quit_player "$pid"
@@ -158,7 +179,7 @@ for side in 0 1; do
     analyse silent "$from" >>"$work/$side.stop"
     quit_player "$pid"
   done
-  for name in cpu ffplay first-mp3 first-mid gap lead pause seek stop; do
+  for name in cpu ffplay first-mp3 first-mid first-flac first-cue first-library gap lead pause seek stop; do
     figure[$side.$name]=$(median <"$work/$side.$name")
   done
   # The output thread's wake-ups a second, median over the runs.
@@ -185,3 +206,6 @@ row "seek: old place heard for (ms)" seek "30"
 row "stop to silence (ms)" stop "30"
 row "first sound, lirvan1 FILE.mp3 (ms)" first-mp3 ""
 row "first sound, lirvan1 FILE.mid (ms)" first-mid ""
+row "first sound, lirvan1 ALBUM.flac (ms)" first-flac ""
+row "first sound, lirvan1 ALBUM.cue (ms)" first-cue "within 10 of the .flac"
+row "first sound, lirvan1 FOLDER, 100 albums (ms)" first-library "500"
