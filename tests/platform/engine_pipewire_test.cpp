@@ -20,6 +20,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -40,6 +42,32 @@ std::size_t Recorded(const std::string& recording)
 }
 
 std::size_t Frames(double seconds) { return std::size_t(seconds * kRate); }
+
+// Two tracks heard one after the other in a recording of place tracks: how
+// long all that was heard lasts, and the frames between the first's last
+// moment past `lateInFirst` and the second's first (`ofSecond`); no gap when
+// the second was not heard after the first.
+struct Join {
+    double heardSeconds = 0;
+    std::optional<std::size_t> gap;
+};
+Join JoinOf(const std::vector<double>& places, double lateInFirst,
+            const std::function<bool(double)>& ofSecond)
+{
+    const auto heard = [](double p) { return p >= 0; };
+    const auto begin = std::find_if(places.begin(), places.end(), heard);
+    const auto end = std::find_if(places.rbegin(), places.rend(), heard).base();
+    if (begin >= end) return {};
+    Join join{double(end - begin) / kRate, std::nullopt};
+    const auto late = [&](double p) { return p > lateInFirst; };
+    const auto endOfFirst = std::find_if(begin, end, late);
+    const auto second = std::find_if(endOfFirst, end, ofSecond);
+    if (second == end) return join;
+    const auto lastOfFirst =
+        std::find_if(std::make_reverse_iterator(second), std::make_reverse_iterator(endOfFirst), late);
+    join.gap = std::size_t(second - lastOfFirst.base());
+    return join;
+}
 
 class EnginePipeWire : public ::testing::Test {
 protected:
@@ -233,23 +261,13 @@ TEST_F(EnginePipeWire, TwoTracksJoinWithoutAddedSilence)
     EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(next) == 0; }, 5));
     EndRecording();
 
-    const std::vector<double> places = PlacesHeard(recording, 2.0);
-    const auto heard = [](double p) { return p >= 0; };
-    const auto begin = std::find_if(places.begin(), places.end(), heard);
-    const auto end = std::find_if(places.rbegin(), places.rend(), heard).base();
-    ASSERT_LT(begin, end);
-    EXPECT_NEAR(double(end - begin) / kRate, 4.0, 0.02) << "both tracks heard whole";
-    // The join: the second track's first moments after the first's last. A
-    // loaded machine makes the server miss a quantum now and then anywhere in
-    // the recording (pacat with the same buffer meets it too); what the
-    // player would add is here.
-    const auto endOfFirst = std::find_if(begin, end, [](double p) { return p > 1.9; });
-    const auto second = std::find_if(endOfFirst, end, [](double p) { return p >= 0 && p < 0.1; });
-    ASSERT_LT(second, end) << "the second track heard after the first";
-    const auto lastOfFirst =
-        std::find_if(std::make_reverse_iterator(second), std::make_reverse_iterator(endOfFirst),
-                     [](double p) { return p > 1.9; });
-    const std::size_t gap = std::size_t(second - lastOfFirst.base());
+    // A loaded machine makes the server miss a quantum now and then anywhere
+    // in the recording (pacat with the same buffer meets it too); what the
+    // player would add is at the join.
+    const Join join = JoinOf(PlacesHeard(recording, 2.0), 1.9, [](double p) { return p >= 0 && p < 0.1; });
+    EXPECT_NEAR(join.heardSeconds, 4.0, 0.02) << "both tracks heard whole";
+    ASSERT_TRUE(join.gap) << "the second track heard after the first";
+    const std::size_t gap = *join.gap;
     RecordProperty("gap_frames", int(gap));
     EXPECT_LE(gap, Frames(0.001)) << "no gap over 1 ms";
 }
@@ -279,19 +297,10 @@ TEST_F(EnginePipeWire, TwoTracksOfAnAlbumImageJoinSampleForSample)
 
     // The image's places heard once each, the join without a gap over 1 ms;
     // sample for sample the tracks are the image, as the decoder's test shows.
-    const std::vector<double> places = PlacesHeard(recording, 4.0);
-    const auto heard = [](double p) { return p >= 0; };
-    const auto begin = std::find_if(places.begin(), places.end(), heard);
-    const auto end = std::find_if(places.rbegin(), places.rend(), heard).base();
-    ASSERT_LT(begin, end);
-    EXPECT_NEAR(double(end - begin) / kRate, 4.0, 0.02) << "the image heard whole, once";
-    const auto beforeJoin = std::find_if(begin, end, [](double p) { return p > 1.9; });
-    const auto afterJoin = std::find_if(beforeJoin, end, [](double p) { return p >= 2.0; });
-    ASSERT_LT(afterJoin, end) << "the second track heard after the first";
-    const auto lastOfFirst =
-        std::find_if(std::make_reverse_iterator(afterJoin), std::make_reverse_iterator(beforeJoin),
-                     [](double p) { return p > 1.9; });
-    const std::size_t gap = std::size_t(afterJoin - lastOfFirst.base());
+    const Join join = JoinOf(PlacesHeard(recording, 4.0), 1.9, [](double p) { return p >= 2.0; });
+    EXPECT_NEAR(join.heardSeconds, 4.0, 0.02) << "the image heard whole, once";
+    ASSERT_TRUE(join.gap) << "the second track heard after the first";
+    const std::size_t gap = *join.gap;
     RecordProperty("gap_frames", int(gap));
     EXPECT_LE(gap, Frames(0.001)) << "no gap over 1 ms";
 }
