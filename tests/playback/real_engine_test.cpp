@@ -1,17 +1,20 @@
 // The whole player on the real engine and the real playback timer: two short
 // tones in the track list play in turn and start over by themselves, told apart
 // by their pitch in what SDL's disk driver captured; a named pipe and a device
-// in the list are tracks that cannot be played, and the window goes on.
+// in the list are tracks that cannot be played, and the window goes on; the
+// tracks of an album image play in turn, each as long as the sheet says.
 
 #include "playback/playback_model.h"
 #include "playback/transport_state.h"
 #include "platform/message_box.h"
 #include "platform/qt_file_chooser.h"
 #include "playlists/tables.h"
+#include "playlists/track_expansion.h"
 #include "tests/support/audio_fixtures.h"
 #include "ui/dialog_template.h"
 #include "ui/player_dlg.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -153,4 +156,30 @@ TEST(RealEngine, NamedPipeAndDeviceAreUnplayableAndTheWindowAnswers)
     EXPECT_EQ(doubleClick(2), QStringLiteral("Играю"));
     EXPECT_NE(stream, 0u);
     dlg.reject();
+}
+
+TEST(RealEngine, TheTracksOfAnAlbumImagePlayInTurnAndAMissingImageStops)
+{
+    QTemporaryDir folder;
+    const std::string image = folder.filePath("Альбом.wav").toStdString();
+    WriteTonesWav(image, {{0.6, kLowHz}, {0.6, kHighHz}});
+    // The second track at 00:00:45, 0.6 s in; a sheet elsewhere whose image is gone.
+    const std::string sheet = folder.filePath("Альбом.cue").toStdString();
+    std::ofstream(sheet) << "FILE \"Альбом.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                            "TRACK 02 AUDIO\nINDEX 01 00:00:45\n";
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("other")));
+    const std::string lost = folder.filePath("other/lost.cue").toStdString();
+    std::ofstream(lost) << "FILE \"gone.flac\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n";
+    const std::string capture = folder.filePath("out.raw").toStdString();
+    {
+        RealPlayer player(capture);
+        auto* status = FindControlAs<QLineEdit>(player.dlg.get(), IDC_STATUS);
+        player.model->OpenTracks(TrackPathsOf({sheet, lost}));
+        ASSERT_EQ(trackSlots, 4);
+        EXPECT_EQ(player.model->Length(), 45 * 588 * kBytesPerFrame) << "the track's length, not the image's";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return currentTrack == 2; }, 10000));
+        EXPECT_EQ(status->text(), QStringLiteral("Остановлено"));
+        player.dlg->reject();
+    }
+    EXPECT_EQ(TonesHeard(capture), "LH");
 }
