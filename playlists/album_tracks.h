@@ -53,12 +53,13 @@ struct AlbumTrack {
 
 // The audio tracks of the sheet at `sheet`, in its order; none when it cannot
 // be read or names no track. A `sheet` that is not a .cue file is an image
-// that may carry its sheet inside (ReadEmbeddedCueSheet), its tracks all in it. A track whose file cannot be found is kept, with
-// no image. The sheet's encoding is found as TextAsUtf8 finds it; its files as
-// rippers leave them: the name as written (a Windows path's file name in the
-// sheet's folder), else the same name in any letter case, else the same name
-// with another audio extension (a sheet naming a .wav beside the .flac it was
-// compressed into), else the only audio file in the sheet's folder.
+// that may carry its sheet inside (ReadEmbeddedCueSheet), its tracks all in
+// it. A track whose file cannot be found is kept, with no image. The sheet's
+// encoding is found as TextAsUtf8 finds it; its files as rippers leave them:
+// the name as written (a Windows path's file name in the sheet's folder), else
+// the same name in any letter case, else the same name with another audio
+// extension (a sheet naming a .wav beside the .flac it was compressed into),
+// else the only audio file in the sheet's folder.
 std::vector<AlbumTrack> ReadAlbumTracks(const std::string& sheet);
 
 // The track a row's path names; nullopt when the path is not a row of a sheet,
