@@ -23,6 +23,10 @@ public:
     // Moves so that the next Read starts at `frame`; false when the file
     // cannot go there (the stream then ends).
     virtual bool Seek(std::uint64_t frame) = 0;
+    // Any thread, as its stream goes: a Read or Seek waiting for something
+    // other than the file (a track of an album image waiting for the image
+    // the track before hands on) gives up at once, answering as at the end.
+    virtual void Interrupt() { }
 };
 
 // The decoder for a file: FluidSynth for MIDI (by extension or an "MThd"

@@ -72,6 +72,12 @@ void HandOver::Freed(Stream& stream)
     Relink();
 }
 
+Stream* HandOver::Followed()
+{
+    Settle();
+    return m_successor.stream ? m_successor.stream.get() : m_current;
+}
+
 bool HandOver::AnyPlaying(std::uint64_t head)
 {
     Settle();

@@ -63,6 +63,9 @@ public:
     // `stream`, which has a handle, is about to be freed: it is forgotten,
     // and nothing follows it any more.
     void Freed(Stream& stream);
+    // The stream that a stream prepared now would follow: the successor, else
+    // the current stream; nullptr for none.
+    Stream* Followed();
     // Whether a stream that counts as playing, or the successor, is still
     // heard at the output frame `head`.
     bool AnyPlaying(std::uint64_t head);

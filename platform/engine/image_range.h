@@ -10,6 +10,11 @@
 // another, are the image read whole, sample for sample.
 
 #include "platform/engine/decoder.h"
+#include "platform/engine/image_hand_on.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
 
 #include <cstdint>
 #include <memory>
@@ -33,8 +38,20 @@ class ImageRangeDecoder final : public Decoder {
 public:
     // The image's decoder moved to the track's first frame; nullptr when it
     // cannot go there (a sheet naming a place past the image's end) or the
-    // range is empty.
-    static std::unique_ptr<Decoder> Open(std::unique_ptr<Decoder> image, ImageRange range);
+    // range is empty. The image is opened again from `path`, as OpenDecoder
+    // opens it, when this track needs it after handing it on (a seek back).
+    static std::unique_ptr<ImageRangeDecoder> Open(std::unique_ptr<Decoder> image, std::string path,
+                                                   ImageRange range);
+    // The track right after `before` in the same image: it goes on with the
+    // image's decoder that `before` hands on at its end, and opens the image
+    // itself only if `before` goes first. Opens nothing now; any thread.
+    static std::unique_ptr<ImageRangeDecoder> Following(ImageRangeDecoder& before, ImageRange range);
+    // Whether the track of `path` and `range` starts where this one ends, in
+    // the same image. Any thread.
+    bool IsFollowedBy(const std::string& path, const ImageRange& range) const;
+    // Hands its image on, if it has not yet reached its end, to a track that
+    // `Following` makes; the one it has.
+    ~ImageRangeDecoder() override;
 
     // The track's frames: to `end`, or to the image's end as its header tells
     // (0 when it does not).
@@ -44,11 +61,30 @@ public:
     std::uint32_t Read(std::int16_t* out, std::uint32_t frames) override;
     // `frame` is the track's; false past its end.
     bool Seek(std::uint64_t frame) override;
+    void Interrupt() override;
 
 private:
-    ImageRangeDecoder(std::unique_ptr<Decoder> image, ImageRange range);
+    ImageRangeDecoder(std::unique_ptr<Decoder> image, std::string path, ImageRange range,
+                      std::uint64_t imageLength, std::shared_ptr<ImageHandOn> from);
+    // Decoder thread: the image at m_at, taken from the track before or
+    // opened again; false when there is none.
+    bool HaveImage();
+    // Decoder thread, at the track's end: the image goes on to the next track.
+    void HandOn();
 
-    const std::unique_ptr<Decoder> m_image;
+    std::unique_ptr<Decoder> m_image; // decoder thread's
+    const std::string m_path;
     const ImageRange m_range;
+    const std::uint64_t m_imageLength; // as the image's header told it when first opened
+    // Where the image comes from: the track before; null for a track that
+    // opened its own.
+    const std::shared_ptr<ImageHandOn> m_from;
     std::uint64_t m_at; // the image's frame the next Read starts at
+    std::atomic<bool> m_interrupted{false};
+    // Where the image goes at the end, and whether the end came: set by the
+    // next track's making on the engine's caller, read at the end on the
+    // decoder thread.
+    std::mutex m_handOnMutex;
+    std::shared_ptr<ImageHandOn> m_to;
+    bool m_ended = false;
 };

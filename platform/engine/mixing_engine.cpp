@@ -63,7 +63,7 @@ std::unique_ptr<Stream> MixingEngine::Open(const TrackSource& source)
     // A decoder that refuses the file, or a module that did not load, says why itself.
     std::unique_ptr<Decoder> decoder = OpenDecoder(path);
     if (decoder && source.range != ImageRange{}) {
-        decoder = ImageRangeDecoder::Open(std::move(decoder), source.range);
+        decoder = ImageRangeDecoder::Open(std::move(decoder), source.path, source.range);
         if (!decoder)
             m_openNote.Say(std::string("cannot play \"") + path + "\": the track lies past its end");
     }
@@ -98,17 +98,30 @@ HSTREAM MixingEngine::AudioStreamCreateFile(const char* path, std::uint64_t offs
 bool MixingEngine::AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length)
 {
     const TrackSource source = SourceOf(path ? path : "", offset, length);
+    std::unique_ptr<Decoder> following;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_keeper) return false;
         if (m_handOver.KeepPrepared(source)) return true;
         if (source.path.empty()) return false;
+        following = Following(source);
     }
-    std::unique_ptr<Stream> stream = Open(source);
+    // The next track of the image being played goes on with its decoder;
+    // any other is opened (reading the file, so the lock is not held).
+    std::unique_ptr<Stream> stream =
+        following ? std::make_unique<Stream>(std::move(following)) : Open(source);
     if (!stream) return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_keeper) return false;
     return m_handOver.Prepare(source, std::move(stream));
+}
+
+std::unique_ptr<Decoder> MixingEngine::Following(const TrackSource& source)
+{
+    Stream* before = m_handOver.Followed();
+    auto* image = before ? dynamic_cast<ImageRangeDecoder*>(&before->TrackDecoder()) : nullptr;
+    if (!image || !image->IsFollowedBy(source.path, source.range)) return nullptr;
+    return ImageRangeDecoder::Following(*image, source.range);
 }
 
 Stream* MixingEngine::Find(HSTREAM handle)

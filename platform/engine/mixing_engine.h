@@ -64,6 +64,10 @@ private:
     // No lock: a stream of the file (or its stretch), or nullptr when it
     // cannot be played (said once on standard error).
     std::unique_ptr<Stream> Open(const TrackSource& source);
+    // The lock held: a decoder for `source` that goes on with the image of
+    // the stream it will follow, when that stream is the track just before it
+    // in the same album image; nullptr otherwise. Opens nothing.
+    std::unique_ptr<Decoder> Following(const TrackSource& source);
     // Runs a transport command on a live stream and tells the keeper whether
     // it is now meant to play; false for a dead handle.
     bool Steer(HSTREAM handle, void (Stream::*command)(), bool plays);

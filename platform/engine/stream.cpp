@@ -37,6 +37,7 @@ Stream::Stream(std::unique_ptr<Decoder> decoder)
 Stream::~Stream()
 {
     m_quit.store(true, std::memory_order_release);
+    m_decoder->Interrupt();
     Wake();
     m_thread.join();
 }

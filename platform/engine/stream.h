@@ -34,6 +34,10 @@ public:
     Stream& operator=(const Stream&) = delete;
 
     std::uint64_t LengthFrames() const { return m_lengthFrames; }
+    // Its decoder, used on the decoder thread only; the engine's caller may
+    // only make the next track of an album image follow it
+    // (ImageRangeDecoder::Following), which is safe on any thread.
+    Decoder& TrackDecoder() const { return *m_decoder; }
     void Play() { m_state.store(kPlaying, std::memory_order_release); }
     void Pause() { m_state.store(kPaused, std::memory_order_release); }
     void Stop() { m_state.store(kStopped, std::memory_order_release); }
