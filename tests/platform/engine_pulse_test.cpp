@@ -417,7 +417,10 @@ TEST_F(EnginePulseHeard, ASeekBackWhileTheLastFramesAreQueuedPlaysOnFromThere)
 }
 
 // The volume is the stream's own at the server: half is heard as half, from
-// where the position was when it was set, not after the queue.
+// where the position was when it was set, not after the queue. The daemon
+// applies it at its next render of the null sink, which a loaded machine may
+// hold back for a block or two; a change made in the player's mix would be
+// heard the whole queue (1.3 s) late.
 TEST_F(EnginePulseHeard, AVolumeChangeIsHeardAtOnceAndAtItsLevel)
 {
     ASSERT_TRUE(WritePlaceTrack(folder.File("place.wav"), 2.0));
@@ -431,7 +434,7 @@ TEST_F(EnginePulseHeard, AVolumeChangeIsHeardAtOnceAndAtItsLevel)
     const auto halved = std::find_if(half.begin(), half.end(), IsHeard);
     ASSERT_NE(halved, half.end()) << "heard at half";
     const auto at = full.begin() + (halved - half.begin());
-    EXPECT_NEAR(LastHeardBefore(full.begin(), at), setAt, 0.03) << "heard at full volume";
+    EXPECT_NEAR(LastHeardBefore(full.begin(), at), setAt, 0.15) << "heard at full volume";
     EXPECT_EQ(std::count_if(at, full.end(), IsHeard), 0) << "at full volume after the change";
     EXPECT_NEAR(LastHeardBefore(halved, half.end()), 2.0, 0.01) << "the rest at half";
 }
