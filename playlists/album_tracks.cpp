@@ -8,6 +8,7 @@
 #include "playlists/cue_sheet.h"
 #include "playlists/tables.h"
 #include "playlists/text_encoding.h"
+#include "playlists/track_lists.h"
 
 #include <QString>
 
@@ -53,15 +54,12 @@ std::vector<std::string> FilesIn(const std::string& folder)
 
 // The file a sheet's FILE line names, looked for as rippers leave it; empty
 // when there is none.
-std::string FindImage(const std::string& folder, std::string written)
+std::string FindImage(const std::string& folder, std::string_view written)
 {
-    for (char& c : written)
-        if (c == '\\') c = '/';
-    // A Windows path ("C:/Rips/Альбом.flac") names a file that came along
-    // with the sheet: its name is looked for in the sheet's folder.
-    if (written.size() > 2 && written[1] == ':' && written[2] == '/')
-        written.erase(0, written.rfind('/') + 1);
-    const std::string asWritten = written.starts_with('/') ? written : folder + '/' + written;
+    // Named as a list's entry is (a Windows path by its name in the sheet's
+    // folder); a name that is no path leaves only the folder to look through.
+    std::string asWritten = PathOfEntry(folder, written);
+    if (asWritten.empty()) asWritten = folder + '/';
     if (IsRegularFile(asWritten.c_str())) return asWritten;
 
     const std::string imageFolder(FolderOf(asWritten));

@@ -39,33 +39,6 @@ bool IsOnWindowsDrive(std::string_view path)
     return path.size() >= 2 && IsLetter(path[0]) && path[1] == ':';
 }
 
-// The entry as a path, empty when it is to be left out.
-std::string PathOfEntry(std::string_view folder, std::string_view entry)
-{
-    const std::string_view scheme = SchemeOf(entry);
-    std::string path;
-    if (!scheme.empty()) {
-        if (EqualsIgnoringCase(scheme, "file")) path = PathOfFileUrl(entry);
-    } else {
-        path = entry;
-    }
-    // A list made on Windows names its tracks on a drive: copied here with its
-    // music, a track is looked for by its name beside the list (and is a row
-    // that does not open when its file was not copied with it).
-    if (IsOnWindowsDrive(path)) {
-        const std::size_t name = path.find_last_of("/\\:") + 1;
-        if (name == path.size()) return {};
-        path = std::string(folder) + '/' + path.substr(name);
-    } else if (scheme.empty() && !entry.starts_with('/')) {
-        path = folder;
-        path += '/';
-        for (const char c : entry) path += c == '\\' ? '/' : c;
-    }
-    // No file's path holds a NUL: it would end the path early wherever it went.
-    if (path.find('\0') != std::string::npos) return {};
-    return path;
-}
-
 // The entries of a PLS, "FileN=entry" in the order of N (the order written
 // where two share a number).
 std::vector<std::string_view> PlsEntries(const std::vector<std::string_view>& lines)
@@ -96,6 +69,32 @@ std::vector<std::string_view> PlsEntries(const std::vector<std::string_view>& li
 }
 
 } // namespace
+
+std::string PathOfEntry(std::string_view folder, std::string_view entry)
+{
+    const std::string_view scheme = SchemeOf(entry);
+    std::string path;
+    if (!scheme.empty()) {
+        if (EqualsIgnoringCase(scheme, "file")) path = PathOfFileUrl(entry);
+    } else {
+        path = entry;
+    }
+    // A list made on Windows names its tracks on a drive: copied here with its
+    // music, a track is looked for by its name beside the list (and is a row
+    // that does not open when its file was not copied with it).
+    if (IsOnWindowsDrive(path)) {
+        const std::size_t name = path.find_last_of("/\\:") + 1;
+        if (name == path.size()) return {};
+        path = std::string(folder) + '/' + path.substr(name);
+    } else if (scheme.empty() && !entry.starts_with('/')) {
+        path = folder;
+        path += '/';
+        for (const char c : entry) path += c == '\\' ? '/' : c;
+    }
+    // No file's path holds a NUL: it would end the path early wherever it went.
+    if (path.find('\0') != std::string::npos) return {};
+    return path;
+}
 
 std::vector<std::string> TrackListEntries(std::string_view listPath, std::string_view bytes)
 {

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+// One entry of a list (or a file a CUE sheet names) as a path, by the rules
+// below, `folder` being the list's; empty when it is to be left out.
+std::string PathOfEntry(std::string_view folder, std::string_view entry);
+
 // The entries of the list at listPath (its extension tells the kind), in order,
 // as paths in the file system's encoding:
 // - a line ends at LF or CR LF; empty lines and lines starting with "#" are skipped;
