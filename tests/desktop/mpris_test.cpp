@@ -165,15 +165,24 @@ TEST_F(MprisTest, SeekedFollowsJumpsOnly)
     monitor.start(QStringLiteral("gdbus"),
                   {QStringLiteral("monitor"), QStringLiteral("--session"), QStringLiteral("--dest"),
                    QStringLiteral("org.mpris.MediaPlayer2.lirvan1")});
-    // It prints whom it watches once it listens.
-    ASSERT_TRUE(monitor.waitForReadyRead(kClientTimeoutMs));
+    // It asks for the signals, then who owns the name, and prints the owner
+    // once the bus answers: the signals are watched from then on. Its first
+    // line comes before that, and a jump made then could go unseen.
+    QString seen;
+    QElapsedTimer listening;
+    listening.start();
+    while (!seen.contains(QStringLiteral("is owned by")) && listening.elapsed() < kClientTimeoutMs) {
+        monitor.waitForReadyRead(50);
+        seen += QString::fromUtf8(monitor.readAllStandardOutput());
+    }
+    ASSERT_TRUE(seen.contains(QStringLiteral("is owned by"))) << seen.toStdString();
+    seen.clear();
     Playerctl({QStringLiteral("volume"), QStringLiteral("0.5")});
     FindControlAs<QSlider>(w.dlg.get(), IDC_POSITION)->setValue(50); // the user drags the slider
     Playerctl({QStringLiteral("position"), QStringLiteral("20")});
     // Answer the bus until both jumps are out, then read what the monitor saw.
     QElapsedTimer waited;
     waited.start();
-    QString seen;
     while (seen.count(QStringLiteral(".Seeked")) < 2 && waited.elapsed() < kClientTimeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         monitor.waitForReadyRead(50);
