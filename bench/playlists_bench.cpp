@@ -37,6 +37,7 @@ public:
     std::uint32_t AudioGetVolume() override { return 100; }
     bool AudioSetVolume(std::uint32_t) override { return false; }
     bool AudioPrepareNext(const char*, std::uint64_t, std::uint64_t) override { return false; }
+    StationWords AudioGetStationWords(HSTREAM) override { return {}; }
 };
 
 // A temporary executable folder with pl/PLT.plt listing 70 playlists, the first of 499 tracks.

@@ -1,10 +1,11 @@
 #pragma once
-// The audio engine the player drives: fourteen operations, named and shaped as
+// The audio engine the player drives: fifteen operations, named and shaped as
 // the player's transport and timer call them. Every operation given handle 0, a
 // freed handle, or called before AudioInit fails without effect.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 using HSTREAM = std::uint32_t;
 
@@ -15,6 +16,17 @@ inline constexpr int kSpectrumValues = 1024;
 inline constexpr std::uint32_t kAudioVolumeUnknown = 0xFFFFFFFFu;
 // AudioGetData failure.
 inline constexpr std::uint32_t kAudioDataError = 0xFFFFFFFFu;
+// What a station (a stream of an http:// or https:// address) says of itself:
+// its own name, and the song whose sound is being heard now. UTF-8 with the
+// control characters dropped; empty while not told, for a file, and for a dead
+// handle.
+struct StationWords {
+    std::string name;
+    std::string song;
+
+    bool operator==(const StationWords&) const = default;
+};
+
 // The output's shape, which every stream is decoded to: 16-bit stereo frames at
 // 44,100 Hz. Lengths and positions count bytes of such audio.
 inline constexpr std::uint32_t kOutputRate = 44100;
@@ -62,6 +74,8 @@ public:
     // the last one but is not the one then created is freed. True when a stream
     // was prepared.
     virtual bool AudioPrepareNext(const char* path, std::uint64_t offset = 0, std::uint64_t length = 0) = 0;
+    // A station's name and the song heard now; empty for anything else.
+    virtual StationWords AudioGetStationWords(HSTREAM handle) = 0;
 };
 
 // The engine that plays through the system's sound server.

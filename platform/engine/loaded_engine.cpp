@@ -109,4 +109,10 @@ bool LoadedEngine::AudioPrepareNext(const char* path, std::uint64_t offset, std:
     return engine && engine->AudioPrepareNext(path, offset, length);
 }
 
+StationWords LoadedEngine::AudioGetStationWords(HSTREAM handle)
+{
+    AudioEngine* engine = Loaded();
+    return engine ? engine->AudioGetStationWords(handle) : StationWords{};
+}
+
 std::unique_ptr<AudioEngine> CreateLoadedEngine() { return std::make_unique<LoadedEngine>(); }

@@ -2,7 +2,7 @@
 // The system's engine as the player reaches it: loaded from its module
 // (engine_module_entry.h) when the first stream is created, so that until then
 // the player has linked none of the sound libraries. Before the load this
-// object answers the fourteen operations itself as the engine would with no
+// object answers the fifteen operations itself as the engine would with no
 // stream (AudioInit and the volume are kept and handed over at the load). An
 // engine module that cannot be loaded makes stream creation fail as a bad file
 // does, with one line on standard error, and is not tried again.
@@ -39,6 +39,7 @@ public:
     std::uint32_t AudioGetVolume() override;
     bool AudioSetVolume(std::uint32_t volume) override;
     bool AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length) override;
+    StationWords AudioGetStationWords(HSTREAM handle) override;
 
 private:
     // The loaded engine, or nullptr while none is; it lives as long as this object.

@@ -259,3 +259,6 @@ bool MixingEngine::AudioSetVolume(std::uint32_t volume)
 }
 
 std::unique_ptr<AudioEngine> CreateSystemAudioEngine() { return std::make_unique<MixingEngine>(); }
+
+// Files have no words of their own to tell here.
+StationWords MixingEngine::AudioGetStationWords(HSTREAM) { return {}; }

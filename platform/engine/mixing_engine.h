@@ -57,6 +57,7 @@ public:
     std::uint32_t AudioGetVolume() override;
     bool AudioSetVolume(std::uint32_t volume) override;
     bool AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length) override;
+    StationWords AudioGetStationWords(HSTREAM handle) override;
 
 private:
     // The live stream of a handle, or nullptr (also before AudioInit).

@@ -120,3 +120,8 @@ bool FakeAudioEngine::AudioPrepareNext(const char* path, std::uint64_t offset, s
     prepared = path ? path + Stretch(offset, length) : "";
     return false;
 }
+
+StationWords FakeAudioEngine::AudioGetStationWords(HSTREAM handle)
+{
+    return live.count(handle) ? stationWords : StationWords{};
+}

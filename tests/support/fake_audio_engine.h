@@ -21,6 +21,7 @@ public:
     std::uint64_t position = 0;       // of every live stream
     bool ended = false;               // live streams report inactive, as played to the end
     std::array<float, kSpectrumValues> spectrum{};
+    StationWords stationWords; // of every live stream
 
     // What the engine holds.
     bool initialised = false;
@@ -48,6 +49,7 @@ public:
     std::uint32_t AudioGetVolume() override;
     bool AudioSetVolume(std::uint32_t volume) override;
     bool AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length) override;
+    StationWords AudioGetStationWords(HSTREAM handle) override;
 
 private:
     void Record(const std::string& operation, std::uint64_t value);
