@@ -24,6 +24,20 @@ const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player")
 // MPRIS gives the volume as 0..1, the model as the engine's 0..100.
 constexpr double kVolumeSteps = 100.0;
 
+// A station's song as the sound menus show a track: "Artist - Title" split at
+// its first " - ", else all of it the title and no artist.
+struct Song {
+    QString artist;
+    QString title;
+};
+Song SongOf(const std::string& text)
+{
+    const QString song = QString::fromStdString(text);
+    const qsizetype dash = song.indexOf(QStringLiteral(" - "));
+    if (dash < 0) return {{}, song.trimmed()};
+    return {song.left(dash).trimmed(), song.mid(dash + 3).trimmed()};
+}
+
 } // namespace
 
 QStringList SupportedMimeTypes()
@@ -73,6 +87,12 @@ MprisPlayer::MprisPlayer(PlaybackModel& model, QWidget& window, QDBusConnection 
         m_loaded.details = details;
         NoticeChange();
     });
+    connect(&m_model, &PlaybackModel::TrackRenamed, this, [this](int index) {
+        // The station heard told its name: the track keeps it.
+        if (index == m_loaded.index) m_loaded.name = QString::fromStdString(lirvan::TrackTable[index].name);
+        NoticeChange();
+    });
+    connect(&m_model, &PlaybackModel::StationWordsChanged, this, &MprisPlayer::NoticeChange);
     connect(&m_model, &PlaybackModel::LengthChanged, this, &MprisPlayer::NoticeChange);
     connect(&m_model, &PlaybackModel::StreamLoadedChanged, this, &MprisPlayer::NoticeChange);
     connect(&m_model, &PlaybackModel::VolumeChanged, this, &MprisPlayer::NoticeChange);
@@ -144,7 +164,7 @@ void MprisPlayer::SetPosition(const QDBusObjectPath& trackId, qint64 position)
 
 void MprisPlayer::OpenUri(const QString& uri)
 {
-    const std::string path = LocalPathOf(QUrl(uri));
+    const std::string path = TrackPathOf(QUrl(uri));
     if (!path.empty()) OpenPaths(m_model, {path});
 }
 
@@ -185,9 +205,15 @@ QVariantMap MprisPlayer::Metadata() const
     QVariantMap metadata{{QStringLiteral("mpris:trackid"), QVariant::fromValue(TrackId())}};
     const LoadedTrack shown = Shown();
     if (shown.index < 0) return metadata;
-    const TrackDetails& details = shown.details;
+    TrackDetails details = shown.details;
+    // The station heard tells its song; without one, the row's name is the title.
+    if (m_loaded.index >= 0 && m_model.StationLoaded() && !m_model.Words().song.empty()) {
+        const Song song = SongOf(m_model.Words().song);
+        details.title = song.title;
+        if (!song.artist.isEmpty()) details.artists = QStringList{song.artist};
+    }
     metadata.insert(QStringLiteral("xesam:title"), details.title.isEmpty() ? shown.name : details.title);
-    metadata.insert(QStringLiteral("xesam:url"), FileUrlOf(shown.path));
+    metadata.insert(QStringLiteral("xesam:url"), UrlOfTrack(shown.path));
     if (m_model.Length() > 0) {
         metadata.insert(QStringLiteral("mpris:length"),
                         QVariant::fromValue(qint64{PlaybackModel::MicrosecondsOf(m_model.Length())}));

@@ -12,7 +12,9 @@
 // Metadata is the track loaded last, taken from its record at the load, so an
 // edit of the track table never renames the track heard; it goes out with the
 // load, and its tags and cover, read off this thread, follow in one more
-// PropertiesChanged with the whole map when they add anything.
+// PropertiesChanged with the whole map when they add anything. A station has
+// no tags: its song, as the model last heard it, is the title and artist, and
+// goes out when it changes; it has no length and cannot be sought.
 
 #include "desktop/track_details.h"
 
@@ -53,7 +55,8 @@ public:
     void Seek(qint64 offset);
     // Only for the current track's id, and only within its length.
     void SetPosition(const QDBusObjectPath& trackId, qint64 position);
-    // A file: URI (a file or a folder) opens as "Открыть" opens chosen files; other schemes are ignored.
+    // A file: URI (a file or a folder) or a station's http: or https: URI
+    // opens as "Открыть" opens chosen files; other schemes are ignored.
     void OpenUri(const QString& uri);
     // Properties.
     QString PlaybackStatus() const;
@@ -122,7 +125,10 @@ public:
     bool HasTrackList() const { return false; }
     QString Identity() const { return QStringLiteral("Лирван"); }
     QString DesktopEntry() const;
-    QStringList SupportedUriSchemes() const { return {QStringLiteral("file")}; }
+    QStringList SupportedUriSchemes() const
+    {
+        return {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")};
+    }
     QStringList MimeTypes() const { return SupportedMimeTypes(); }
 
 public slots:

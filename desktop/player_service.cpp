@@ -46,7 +46,7 @@ void PlayerService::Open(const QStringList& uris)
 {
     std::vector<std::string> paths;
     for (const QString& uri : uris) {
-        std::string path = LocalPathOf(QUrl(uri));
+        std::string path = TrackPathOf(QUrl(uri));
         if (!path.empty()) paths.push_back(std::move(path));
     }
     // The caller waits for the answer: it goes first, the playing after.
@@ -69,7 +69,7 @@ bool HandOverToRunningPlayer(const QStringList& arguments)
         call << QVariantMap();
     } else {
         QStringList uris;
-        for (const std::string& file : files) uris << FileUrlOf(file);
+        for (const std::string& file : files) uris << UrlOfTrack(file);
         call = QDBusMessage::createMethodCall(kServiceName, kObjectPath, kInterface, QStringLiteral("Open"));
         call << uris << QVariantMap();
     }

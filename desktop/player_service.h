@@ -25,8 +25,9 @@ public:
 
     // Raises the window.
     void Activate();
-    // Opens the file: URIs (files or folders) as "Открыть" opens chosen files,
-    // after the call has been answered, and raises the window.
+    // Opens the file: URIs (files or folders) and stations' http: and https:
+    // URIs as "Открыть" opens chosen files, after the call has been answered,
+    // and raises the window.
     void Open(const QStringList& uris);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "desktop/cover_cache.h"
 #include "desktop/file_urls.h"
+#include "platform/station_url.h"
 #include "platform/track_tags.h"
 #include "playlists/album_tracks.h"
 
@@ -74,6 +75,8 @@ TrackDetails AlbumTrackDetails(const AlbumTrack& track)
 
 TrackDetails ReadTrackDetails(const std::string& path)
 {
+    // A station tells of itself while it plays (PlaybackModel::Words): there is no file to read.
+    if (IsStationUrl(path)) return {};
     if (const std::optional<AlbumTrack> track = ReadAlbumTrack(path)) return AlbumTrackDetails(*track);
     const TrackTags tags = ReadTrackTags(path);
     return {QString::fromStdString(tags.title), ListOf(tags.artists), QString::fromStdString(tags.album),

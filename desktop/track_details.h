@@ -24,7 +24,7 @@ struct TrackDetails {
 };
 
 // The details of the track at path (file-system encoding); of a row of an
-// album image, what its sheet says and the image's cover. Blocks on the
+// album image, what its sheet says and the image's cover; nothing of a station. Blocks on the
 // file's reading and the cover's writing; any thread.
 TrackDetails ReadTrackDetails(const std::string& path);
 

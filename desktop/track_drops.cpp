@@ -49,7 +49,7 @@ std::vector<std::string> DroppedFiles(const QMimeData* data)
     std::vector<std::string> files;
     if (!data || !data->hasUrls()) return files;
     for (const QUrl& url : data->urls()) {
-        std::string path = LocalPathOf(url);
+        std::string path = TrackPathOf(url);
         if (!path.empty()) files.push_back(std::move(path));
     }
     return files;

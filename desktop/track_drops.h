@@ -1,7 +1,7 @@
 #pragma once
-// Drag and drop of files onto the main window: dropped on the track list they
-// are added as "Добавить" adds chosen files; dropped anywhere else on the window
-// they open as "Открыть" does. An event filter, so the window itself is unchanged.
+// Drag and drop of files and stations' addresses (a browser's link) onto the main window: dropped on the
+// track list they are added as "Добавить" adds chosen files; dropped anywhere else on the window they open as
+// "Открыть" does. An event filter, so the window itself is unchanged.
 
 #include <QObject>
 #include <string>
@@ -19,7 +19,7 @@ public:
     TrackDrops(QWidget& window, QAbstractScrollArea& trackList, PlaybackModel& model);
 
 protected:
-    // User-interface thread. Drags carrying local files are accepted; a drop
+    // User-interface thread. Drags carrying local files or stations are accepted; a drop
     // hands them to the model and is consumed, anything else passes on unchanged.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -28,5 +28,6 @@ private:
     QObject* m_trackList;
 };
 
-// The local files a drag carries, in its order, in the file system's encoding.
+// The local files (in the file system's encoding) and stations' addresses a
+// drag carries, in its order (TrackPathOf).
 std::vector<std::string> DroppedFiles(const QMimeData* data);

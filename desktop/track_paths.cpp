@@ -1,16 +1,24 @@
 #include "desktop/track_paths.h"
 
+#include "desktop/file_urls.h"
 #include "playback/playback_model.h"
+#include "platform/station_url.h"
 #include "playlists/track_expansion.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 std::vector<std::string> CommandLineFiles(const QStringList& arguments)
 {
     std::vector<std::string> files;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i].isEmpty()) continue;
+        if (IsStationUrl(arguments[i].toStdString())) {
+            const std::string address = TrackPathOf(QUrl(arguments[i]));
+            if (!address.empty()) files.push_back(address);
+            continue;
+        }
         files.push_back(QFile::encodeName(QFileInfo(arguments[i]).absoluteFilePath()).toStdString());
     }
     return files;
@@ -18,10 +26,12 @@ std::vector<std::string> CommandLineFiles(const QStringList& arguments)
 
 void OpenPaths(PlaybackModel& model, const std::vector<std::string>& paths)
 {
-    model.OpenTracks(TrackPathsOf(paths));
+    const ExpandedTracks tracks = ExpandTracks(paths);
+    model.OpenTracks(tracks.paths, tracks.titles);
 }
 
 void AddPaths(PlaybackModel& model, const std::vector<std::string>& paths)
 {
-    model.AddTracks(TrackPathsOf(paths));
+    const ExpandedTracks tracks = ExpandTracks(paths);
+    model.AddTracks(tracks.paths, tracks.titles);
 }

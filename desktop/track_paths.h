@@ -10,10 +10,12 @@ class PlaybackModel;
 
 // The files among the arguments after the program's name, as absolute paths in
 // the file system's encoding, in order; relative ones are taken from the
-// current folder, empty ones are skipped.
+// current folder, empty ones are skipped. A station's http:// or https://
+// address stays an address (fully encoded), never a path.
 std::vector<std::string> CommandLineFiles(const QStringList& arguments);
 
 // What "Открыть" and "Добавить" do with chosen files, for paths that may name
-// folders; nothing without tracks. User-interface thread.
+// folders, lists or stations (ExpandTracks, a list's titles naming its
+// stations); nothing without tracks. User-interface thread.
 void OpenPaths(PlaybackModel& model, const std::vector<std::string>& paths);
 void AddPaths(PlaybackModel& model, const std::vector<std::string>& paths);

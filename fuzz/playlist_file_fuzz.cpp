@@ -7,6 +7,7 @@
 #include "fuzz_input.h"
 #include "playlists/file_readers.h"
 #include "playlists/playlist_paths.h"
+#include "playlists/station_rows.h"
 
 #include <algorithm>
 #include <array>
@@ -55,6 +56,7 @@ void RequireTracks(const std::string& path, const std::vector<std::string>& line
             Require(IsTrackPathOf(table[i].path, lines[i]), "each line becomes its track's path");
             s_simple derived;
             derived.SetFromPath(table[i].path);
+            NameStations(std::span(&derived, 1));
             Require(table[i].name == derived.name, "each track's name is derived from its path");
         }
         Require(table[tracks].path.empty() && table[tracks].name.empty(), "the trailing record is empty");

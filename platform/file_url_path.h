@@ -12,3 +12,7 @@
 // the path. Empty when the URL names another host, no absolute path, or a NUL
 // (no file's path holds one).
 std::string PathOfFileUrl(std::string_view url);
+
+// text with each %XX escape (two hex digits) replaced by its byte as it is;
+// anything else, a "%" without two hex digits after it too, stays.
+std::string PercentDecoded(std::string_view text);

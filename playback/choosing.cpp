@@ -5,6 +5,7 @@
 #include "playback/chooser_walk.h"
 #include "playback/playback_model.h"
 #include "playlists/album_tracks.h"
+#include "playlists/station_rows.h"
 #include "playlists/tables.h"
 #include "playlists/track_expansion.h"
 
@@ -38,19 +39,22 @@ std::vector<std::string> ChooseTrackFiles(FileChooser& chooser)
     return TrackPathsOf(WalkChooserResult(chosen));
 }
 
-int PlaybackModel::EnterTracks(int first, const std::vector<std::string>& paths)
+int PlaybackModel::EnterTracks(int first, const std::vector<std::string>& paths,
+                               const std::vector<std::string>& titles)
 {
     const int room = std::max(kMaxTracks - first, 0);
     const int entered = std::min(static_cast<int>(paths.size()), room);
     for (int i = 0; i < entered; ++i) TrackTable[first + i].SetFromPath(paths[i]);
     NameAlbumTracks(TrackTable + first, entered);
+    NameStations(std::span(TrackTable + first, static_cast<std::size_t>(entered)), titles);
     return entered;
 }
 
-std::size_t PlaybackModel::OpenTracks(const std::vector<std::string>& paths)
+std::size_t PlaybackModel::OpenTracks(const std::vector<std::string>& paths,
+                                      const std::vector<std::string>& titles)
 {
     if (paths.empty()) return 0;
-    const int entered = EnterTracks(0, paths);
+    const int entered = EnterTracks(0, paths, titles);
     trackSlots = entered + 1;
     // The track that was current may lie beyond the new table: start at its top.
     if (currentTrack >= entered) currentTrack = 0;
@@ -65,11 +69,12 @@ std::size_t PlaybackModel::OpenTracks(const std::vector<std::string>& paths)
     return leftOut;
 }
 
-std::size_t PlaybackModel::AddTracks(const std::vector<std::string>& paths)
+std::size_t PlaybackModel::AddTracks(const std::vector<std::string>& paths,
+                                     const std::vector<std::string>& titles)
 {
     if (paths.empty()) return 0;
     const int tracks = TrackCount();
-    const int entered = EnterTracks(tracks, paths);
+    const int entered = EnterTracks(tracks, paths, titles);
     trackSlots = tracks + entered + 1;
     RefreshTrackList();
     const std::size_t leftOut = paths.size() - static_cast<std::size_t>(entered);

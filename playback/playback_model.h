@@ -50,6 +50,13 @@ public:
     std::uint64_t Position() const;
     // Engine volume 0..100 (100 full); what the volume slider shows, inverted.
     int Volume() const { return m_volume; }
+    // Whether the track loaded last is an internet station (IsStationUrl): a
+    // stream with no length, never sought, that does not end.
+    bool StationLoaded() const { return m_station; }
+    // What the station loaded last has told of itself, as of the last tick:
+    // the last name it told, and the song heard now; empty for a file and
+    // until the station tells.
+    const StationWords& Words() const { return m_words; }
     bool TimerRunning() const;
 
     // --- Operations ---
@@ -76,14 +83,19 @@ public:
     void SetVolume(int volume);
     // Replaces the tracks with paths (as many as the table holds) and plays
     // the current one; nothing without paths. Returns how many did not fit.
-    std::size_t OpenTracks(const std::vector<std::string>& paths);
+    // titles, where given, are a list's titles of the paths (ExpandTracks):
+    // they name the rows of stations (NameStations).
+    std::size_t OpenTracks(const std::vector<std::string>& paths,
+                           const std::vector<std::string>& titles = {});
     // Appends paths after the tracks, touching nothing that plays. Returns how many did not fit.
-    std::size_t AddTracks(const std::vector<std::string>& paths);
+    std::size_t AddTracks(const std::vector<std::string>& paths, const std::vector<std::string>& titles = {});
     // The track table was changed by a playlist command: the lists follow, and
     // the engine is told anew which track the advance would load.
     void RefreshTrackList();
-    // One tick of the playback timer: the meter, the shown position, and the
-    // advance to the next track when the stream has ended.
+    // One tick of the playback timer: the meter, the shown position, what a
+    // station says, and the advance to the next track when the stream has
+    // ended; a station that ends could not be reached and stops instead, as a
+    // track that cannot be played does.
     void Tick();
     // Creates a stream for path and plays it; the caller has stopped first and
     // made the track current.
@@ -115,6 +127,11 @@ signals:
     void TracksLeftOut(std::size_t count);
     // The playback timer fired: the window's tick handler runs Tick().
     void TimerTick(unsigned id);
+    // The station heard told a new name or song (noticed by a tick).
+    void StationWordsChanged(const StationWords& words);
+    // Track index was given a new name: a station's row named by its address
+    // takes the name the station tells.
+    void TrackRenamed(int index);
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -133,10 +150,19 @@ private:
     // first; -1 with an empty table.
     static int TrackAfter(int track);
     // Enters paths as the tracks from record first on; returns how many were entered.
-    static int EnterTracks(int first, const std::vector<std::string>& paths);
+    static int EnterTracks(int first, const std::vector<std::string>& paths,
+                           const std::vector<std::string>& titles);
+    // A track is being loaded from path: what was known of the station before is forgotten.
+    void BeginTrack(const std::string& path);
+    // Asks the station heard what it says, and tells a change (each tick).
+    void PollStationWords();
 
     AudioEngine& m_engine;
     PlaybackState m_state = PlaybackState::Stopped;
     bool m_streamLoaded = false;
     int m_volume = kFullVolume;
+    // The path loaded last, whether it is a station, and what the station said.
+    std::string m_loadedPath;
+    bool m_station = false;
+    StationWords m_words;
 };

@@ -36,7 +36,15 @@ void PlaybackModel::Tick()
     positionPercent = PositionPercentOf(position, percentUnit);
     const bool active = m_engine.AudioIsActive(stream) != 0;
     emit PositionShown(positionPercent);
-    if (!active) Next();
+    PollStationWords();
+    if (active) return;
+    // A station never ends: one that does could not be reached (or reached
+    // again), and stops as a track that cannot be played does.
+    if (m_station) {
+        Stop();
+    } else {
+        Next();
+    }
 }
 
 void PlaybackModel::Next()

@@ -19,6 +19,7 @@ double PercentUnitOf(std::uint64_t length) { return static_cast<double>(length /
 
 void PlaybackModel::LoadTrack(std::string path)
 {
+    BeginTrack(path);
     emit TrackLoaded(currentTrack);
     streamLength = 0;
     percentUnit = 0.0;
@@ -76,8 +77,14 @@ bool PlaybackModel::SeekTo(std::uint64_t position)
 
 void PlaybackModel::SeekToPercent(int percent)
 {
+    if (percent == positionPercent) return;
+    // A station has no length to seek in: the slider goes back to where it stays.
+    if (m_station) {
+        emit PositionShown(positionPercent);
+        return;
+    }
     // The tick records the value it shows, so only a move by someone else seeks.
-    if (percent != positionPercent) SeekTo(static_cast<std::uint64_t>(percent * percentUnit));
+    SeekTo(static_cast<std::uint64_t>(percent * percentUnit));
 }
 
 void PlaybackModel::SetVolume(int volume)

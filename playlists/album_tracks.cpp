@@ -4,6 +4,7 @@
 #include "platform/audio_formats.h"
 #include "platform/embedded_cue_sheet.h"
 #include "platform/regular_file.h"
+#include "platform/station_url.h"
 #include "platform/text_file.h"
 #include "playlists/cue_sheet.h"
 #include "playlists/tables.h"
@@ -57,9 +58,10 @@ std::vector<std::string> FilesIn(const std::string& folder)
 std::string FindImage(const std::string& folder, std::string_view written)
 {
     // Named as a list's entry is (a Windows path by its name in the sheet's
-    // folder); a name that is no path leaves only the folder to look through.
+    // folder); a name that is no path (a station's address is none: an image
+    // is a file) leaves only the folder to look through.
     std::string asWritten = PathOfEntry(folder, written);
-    if (asWritten.empty()) asWritten = folder + '/';
+    if (asWritten.empty() || IsStationUrl(asWritten)) asWritten = folder + '/';
     if (IsRegularFile(asWritten.c_str())) return asWritten;
 
     const std::string imageFolder(FolderOf(asWritten));
@@ -95,6 +97,8 @@ std::string AlbumTrackPath(std::string_view sheet, int number)
 
 std::optional<AlbumTrackPlace> AlbumTrackPlaceOf(std::string_view path)
 {
+    // A station's address is never looked up as a file.
+    if (IsStationUrl(path)) return std::nullopt;
     const std::size_t slash = path.rfind('/');
     if (slash == std::string_view::npos || slash == 0 || path.size() - slash != 3) return std::nullopt;
     const char tens = path[slash + 1], ones = path[slash + 2];

@@ -2,6 +2,7 @@
 
 #include "playlists/album_tracks.h"
 #include "playlists/playlist_paths.h"
+#include "playlists/station_rows.h"
 
 #include <string>
 
@@ -53,7 +54,9 @@ int ReadPlaylistFile(TextFile& playlist, std::span<s_simple> table)
     // A last line without a line end is a track all the same.
     if (!lineRead.empty() && used < maxTracks) store(lineRead);
     if (!empty) store("");
-    // A row of an album image is named by its track, as when it was added.
+    // A row of an album image is named by its track, and a station's by its
+    // address, as when they were added.
     NameAlbumTracks(table.data(), used);
+    NameStations(table.first(static_cast<std::size_t>(used)));
     return used;
 }

@@ -20,5 +20,5 @@ CatalogueRead ReadCatalogue(TextFile& catalogue, std::span<PList> table);
 // without a line end included, followed by the empty trailing record. Returns
 // the records used: 0 for an empty file. At most table.size() - 1 tracks are
 // read; the table must have a record. A track of an album image is named by
-// its sheet (NameAlbumTracks).
+// its sheet (NameAlbumTracks), a station by its address (NameStations).
 int ReadPlaylistFile(TextFile& playlist, std::span<s_simple> table);

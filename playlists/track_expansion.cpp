@@ -2,6 +2,7 @@
 
 #include "platform/audio_formats.h"
 #include "platform/regular_file.h"
+#include "platform/station_url.h"
 #include "playlists/album_tracks.h"
 #include "playlists/track_lists.h"
 
@@ -76,10 +77,18 @@ std::vector<std::string> TracksOfFolder(const std::filesystem::path& folder)
 }
 
 // Appends the tracks that path stands for; a list already read (readLists
-// holds them) adds nothing more.
-void AppendTracksOf(const std::string& path, std::set<std::string>& readLists,
-                    std::vector<std::string>& tracks)
+// holds them) adds nothing more. title is the list's for path.
+void AppendTracksOf(const std::string& path, const std::string& title, std::set<std::string>& readLists,
+                    ExpandedTracks& expanded)
 {
+    std::vector<std::string>& tracks = expanded.paths;
+    if (IsStationUrl(path)) {
+        // Only a station keeps its title: the tracks before it have none.
+        expanded.titles.resize(tracks.size());
+        expanded.titles.push_back(title);
+        tracks.push_back(path);
+        return;
+    }
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         std::vector<std::string> files = TracksOfFolder(path);
@@ -97,15 +106,22 @@ void AppendTracksOf(const std::string& path, std::set<std::string>& readLists,
     }
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
     if (!readLists.insert(error ? path : canonical.string()).second) return;
-    for (const std::string& entry : ReadTrackList(path)) AppendTracksOf(entry, readLists, tracks);
+    for (const ListEntry& entry : ReadTrackList(path))
+        AppendTracksOf(entry.path, entry.title, readLists, expanded);
 }
 
 } // namespace
 
+ExpandedTracks ExpandTracks(const std::vector<std::string>& paths)
+{
+    ExpandedTracks expanded;
+    std::set<std::string> readLists;
+    for (const std::string& path : paths) AppendTracksOf(path, {}, readLists, expanded);
+    expanded.titles.resize(expanded.paths.size());
+    return expanded;
+}
+
 std::vector<std::string> TrackPathsOf(const std::vector<std::string>& paths)
 {
-    std::vector<std::string> tracks;
-    std::set<std::string> readLists;
-    for (const std::string& path : paths) AppendTracksOf(path, readLists, tracks);
-    return tracks;
+    return ExpandTracks(paths).paths;
 }

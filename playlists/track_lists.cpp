@@ -3,14 +3,23 @@
 #include "platform/audio_formats.h"
 #include "platform/file_url_path.h"
 #include "platform/regular_file.h"
+#include "platform/station_url.h"
 #include "platform/text_file.h"
+#include "playlists/playlist_paths.h"
 #include "playlists/text_encoding.h"
 #include "playlists/text_lines.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace {
+
+// An entry and its title as the list's text holds them.
+struct RawEntry {
+    std::string_view entry;
+    std::string_view title;
+};
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -39,32 +48,73 @@ bool IsOnWindowsDrive(std::string_view path)
     return path.size() >= 2 && IsLetter(path[0]) && path[1] == ':';
 }
 
+// The number N of a PLS line "keyN=value" whose key is key (any letter case);
+// -1 for any other line.
+long PlsNumber(std::string_view line, std::string_view key)
+{
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || equals <= key.size() ||
+        !EqualsIgnoringCase(line.substr(0, key.size()), key)) {
+        return -1;
+    }
+    long number = 0;
+    for (const char c : line.substr(key.size(), equals - key.size())) {
+        if (c < '0' || c > '9') return -1;
+        if (number < 1'000'000'000) number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
 // The entries of a PLS, "FileN=entry" in the order of N (the order written
-// where two share a number).
-std::vector<std::string_view> PlsEntries(const std::vector<std::string_view>& lines)
+// where two share a number), each with its "TitleN=" (the last one written).
+std::vector<RawEntry> PlsEntries(const std::vector<std::string_view>& lines)
 {
     std::vector<std::pair<long, std::string_view>> numbered;
+    std::map<long, std::string_view> titles;
     for (const std::string_view line : lines) {
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || equals < 5 ||
-            !EqualsIgnoringCase(line.substr(0, 4), "file")) {
-            continue;
+        const std::string_view value = line.substr(std::min(line.find('=') + 1, line.size()));
+        if (const long file = PlsNumber(line, "file"); file >= 0) {
+            numbered.emplace_back(file, Trimmed(value));
+        } else if (const long title = PlsNumber(line, "title"); title >= 0) {
+            titles[title] = Trimmed(value);
         }
-        long number = 0;
-        bool digits = true;
-        for (const char c : line.substr(4, equals - 4)) {
-            if (c < '0' || c > '9') {
-                digits = false;
-            } else if (number < 1'000'000'000) {
-                number = number * 10 + (c - '0');
-            }
-        }
-        if (digits) numbered.emplace_back(number, Trimmed(line.substr(equals + 1)));
     }
     std::stable_sort(numbered.begin(), numbered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string_view> entries;
-    for (const auto& [number, entry] : numbered) entries.push_back(entry);
+    std::vector<RawEntry> entries;
+    for (const auto& [number, entry] : numbered) {
+        const auto title = titles.find(number);
+        entries.push_back({entry, title == titles.end() ? std::string_view() : title->second});
+    }
+    return entries;
+}
+
+// The title of an "#EXTINF:seconds[ attributes],title" line: what follows the
+// first comma outside the attributes' quotes.
+std::string_view ExtinfTitle(std::string_view line)
+{
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == ',' && !quoted) return Trimmed(line.substr(i + 1));
+    }
+    return {};
+}
+
+// The entries of an M3U, each with the title of the "#EXTINF" line before it.
+std::vector<RawEntry> M3uEntries(const std::vector<std::string_view>& lines)
+{
+    std::vector<RawEntry> entries;
+    std::string_view title;
+    for (const std::string_view line : lines) {
+        const std::string_view entry = Trimmed(line);
+        if (entry.size() >= 8 && EqualsIgnoringCase(entry.substr(0, 8), "#extinf:")) {
+            title = ExtinfTitle(entry);
+        } else if (!entry.empty() && !entry.starts_with('#')) {
+            entries.push_back({entry, title});
+            title = {};
+        }
+    }
     return entries;
 }
 
@@ -74,6 +124,9 @@ std::string PathOfEntry(std::string_view folder, std::string_view entry)
 {
     const std::string_view scheme = SchemeOf(entry);
     std::string path;
+    // A station's address is no path: it goes on as the list writes it.
+    if (IsStationUrl(entry))
+        return entry.find('\0') == std::string_view::npos ? std::string(entry) : std::string();
     if (!scheme.empty()) {
         if (EqualsIgnoringCase(scheme, "file")) path = PathOfFileUrl(entry);
     } else {
@@ -96,7 +149,7 @@ std::string PathOfEntry(std::string_view folder, std::string_view entry)
     return path;
 }
 
-std::vector<std::string> TrackListEntries(std::string_view listPath, std::string_view bytes)
+std::vector<ListEntry> TrackListItems(std::string_view listPath, std::string_view bytes)
 {
     std::string decoded;
     if (HasExtension(listPath, "m3u")) {
@@ -106,27 +159,31 @@ std::vector<std::string> TrackListEntries(std::string_view listPath, std::string
         bytes.remove_prefix(3);
     }
     const std::vector<std::string_view> lines = LinesOf(bytes);
-    std::vector<std::string_view> entries;
-    if (HasExtension(listPath, "pls")) {
-        entries = PlsEntries(lines);
-    } else {
-        for (const std::string_view line : lines) entries.push_back(Trimmed(line));
-    }
+    const std::vector<RawEntry> entries =
+        HasExtension(listPath, "pls") ? PlsEntries(lines) : M3uEntries(lines);
     const std::size_t slash = listPath.rfind('/');
     const std::string_view folder =
         slash == std::string_view::npos ? std::string_view(".") : listPath.substr(0, slash);
-    std::vector<std::string> paths;
-    for (const std::string_view entry : entries) {
-        if (entry.empty() || entry.starts_with('#')) continue;
-        std::string path = PathOfEntry(folder, entry);
-        if (!path.empty()) paths.push_back(std::move(path));
+    std::vector<ListEntry> items;
+    for (const RawEntry& raw : entries) {
+        if (raw.entry.empty() || raw.entry.starts_with('#')) continue;
+        std::string path = PathOfEntry(folder, raw.entry);
+        // A row shows its title on one line: a longer one than any path is cut.
+        if (!path.empty()) items.push_back({std::move(path), FirstBytes(raw.title, kTrackPathBytes)});
     }
+    return items;
+}
+
+std::vector<std::string> TrackListEntries(std::string_view listPath, std::string_view bytes)
+{
+    std::vector<std::string> paths;
+    for (ListEntry& item : TrackListItems(listPath, bytes)) paths.push_back(std::move(item.path));
     return paths;
 }
 
-std::vector<std::string> ReadTrackList(const std::string& listPath)
+std::vector<ListEntry> ReadTrackList(const std::string& listPath)
 {
     std::string bytes;
     if (!IsRegularFile(listPath.c_str()) || !ReadFileBytes(listPath, bytes, kMaxTrackListBytes)) return {};
-    return TrackListEntries(listPath, bytes);
+    return TrackListItems(listPath, bytes);
 }

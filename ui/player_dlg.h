@@ -101,6 +101,8 @@ private:
     void ShowState(PlaybackState state);
     void ShowTrackLoaded(int index);
     void ShowTracks();
+    // A row took a new name (a station's own): its line, and the title when it is the row heard.
+    void ShowTrackRenamed(int index);
     void ShowMeter(int band, int bars);
     void ShowVolume(int volume);
     void ReportLeftOut(std::size_t count);

@@ -29,6 +29,7 @@ void CPlayerDlg::ConnectModel()
     connect(&m_platform.model, &PlaybackModel::StateChanged, this, &CPlayerDlg::ShowState);
     connect(&m_platform.model, &PlaybackModel::TrackLoaded, this, &CPlayerDlg::ShowTrackLoaded);
     connect(&m_platform.model, &PlaybackModel::TracksChanged, this, &CPlayerDlg::ShowTracks);
+    connect(&m_platform.model, &PlaybackModel::TrackRenamed, this, &CPlayerDlg::ShowTrackRenamed);
     connect(&m_platform.model, &PlaybackModel::PositionShown, m_position, &QSlider::setValue);
     connect(&m_platform.model, &PlaybackModel::MeterShown, this, &CPlayerDlg::ShowMeter);
     connect(&m_platform.model, &PlaybackModel::VolumeChanged, this, &CPlayerDlg::ShowVolume);
@@ -41,6 +42,13 @@ void CPlayerDlg::ShowTrackLoaded(int index)
 {
     setWindowTitle(QString::fromStdString(lirvan::TrackTable[index].name));
     SelectRow(m_trackList, index);
+}
+
+void CPlayerDlg::ShowTrackRenamed(int index)
+{
+    const QString name = QString::fromStdString(lirvan::TrackTable[index].name);
+    if (QListWidgetItem* row = m_trackList->item(index)) row->setText(name);
+    if (index == m_platform.model.CurrentTrack()) setWindowTitle(name);
 }
 
 void CPlayerDlg::ShowTracks()

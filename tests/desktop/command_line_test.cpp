@@ -119,11 +119,29 @@ TEST_F(CommandLineTest, ListOpensTheTracksItNamesInOrder)
     w.engine.unplayable.insert(w.folder.Path() + "lists/gone.mp3");
     Start({QStringLiteral("lirvan1"), QString::fromStdString(list)});
 
-    EXPECT_EQ(w.Tracks(), QStringList({"a", "b", "d", "gone", "c"}));
+    EXPECT_EQ(w.Tracks(), QStringList({"a", "b", "d", "gone", "c", "live.mp3"}));
     EXPECT_EQ(TrackTable[1].path, b);
     EXPECT_EQ(TrackTable[2].path, inFolder);
     EXPECT_EQ(TrackTable[4].path, c);
     EXPECT_EQ(w.engine.CallsOf("AudioStreamCreateFile").back(), "AudioStreamCreateFile " + a);
+}
+
+// A station's address is no file of the current folder: it opens as it is,
+// named by its last part, or by the title a list gives it.
+TEST_F(CommandLineTest, StationsOpenByTheirAddresses)
+{
+    const std::string list = w.folder.Path() + "radio.pls";
+    WriteBytes(list, "[playlist]\nFile1=http://radio.example/jazz\nTitle1=Джаз\n");
+    Start({QStringLiteral("lirvan1"), QStringLiteral("http://radio.example:8000/live.mp3"),
+           QStringLiteral("HTTPS://radio.example/радио 1"), QString::fromStdString(list)});
+
+    EXPECT_EQ(w.Tracks(), QStringList({"live.mp3", "радио 1", "Джаз"}));
+    EXPECT_EQ(TrackTable[0].path, "http://radio.example:8000/live.mp3");
+    EXPECT_EQ(TrackTable[1].path, "https://radio.example/%D1%80%D0%B0%D0%B4%D0%B8%D0%BE%201");
+    EXPECT_EQ(TrackTable[2].path, "http://radio.example/jazz");
+    EXPECT_EQ(w.engine.CallsOf("AudioStreamCreateFile").back(),
+              "AudioStreamCreateFile http://radio.example:8000/live.mp3");
+    EXPECT_EQ(w.Status(), QStringLiteral("Играю"));
 }
 
 TEST_F(CommandLineTest, NoFilesStartAsBefore)

@@ -56,8 +56,8 @@ TEST_F(DropsTest, DropElsewhereOpensAndTheFirstPlays)
     EXPECT_EQ(w.Tracks(), QStringList({QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(w.engine.CallsOf("AudioStreamCreateFile"),
               std::vector<std::string>{"AudioStreamCreateFile " + w.folder.Path() + "b.mp3"});
-    // What is not a local file is not taken.
-    EXPECT_FALSE(DropOn(w.dlg.get(), {QUrl(QStringLiteral("https://example.org/x.mp3"))}));
+    // What is neither a local file nor a station is not taken.
+    EXPECT_FALSE(DropOn(w.dlg.get(), {QUrl(QStringLiteral("ftp://example.org/x.mp3"))}));
     EXPECT_EQ(w.Tracks().size(), 2);
     EXPECT_EQ(w.userChooser.shown, 0);
     // A file on another host is not taken; one named on this host is.
@@ -65,6 +65,17 @@ TEST_F(DropsTest, DropElsewhereOpensAndTheFirstPlays)
     EXPECT_FALSE(DropOn(w.dlg.get(), {QUrl(QStringLiteral("file://elsewhere") + path)}));
     ASSERT_TRUE(DropOn(w.dlg.get(), {QUrl(QStringLiteral("file://localhost") + path)}));
     EXPECT_EQ(w.Tracks(), QStringList{QStringLiteral("#1 е")});
+}
+
+// A browser drags a link as text/uri-list: a station's is added as a station.
+TEST_F(DropsTest, AStationsLinkIsAddedAsItIs)
+{
+    ASSERT_TRUE(DropOn(w.dlg.get(), {Url(w.File("a.mp3"))}));
+    ASSERT_TRUE(DropOn(TrackList(), {QUrl(QStringLiteral("https://radio.example/live.mp3"))}));
+
+    EXPECT_EQ(w.Tracks(), QStringList({QStringLiteral("a"), QStringLiteral("live.mp3")}));
+    EXPECT_EQ(lirvan::TrackTable[1].path, "https://radio.example/live.mp3");
+    EXPECT_EQ(w.engine.Count("AudioStreamCreateFile"), 1);
 }
 
 } // namespace

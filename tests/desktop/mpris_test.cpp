@@ -323,40 +323,89 @@ TEST_F(MprisTest, RemovingARowAboveKeepsNamingTheTrackHeard)
               "second|file://" + w.folder.Path() + "second.mp3");
 }
 
-TEST_F(MprisTest, ChangesAreAnnouncedWithPropertiesChanged)
-{
-    // playerctl --follow prints the status again on every PropertiesChanged.
-    QProcess follower;
-    follower.setProcessEnvironment(ClientEnvironment());
-    follower.start(QStringLiteral("playerctl"),
-                   {QStringLiteral("--player=lirvan1"), QStringLiteral("--follow"),
-                    QStringLiteral("metadata"), QStringLiteral("--format"),
-                    QStringLiteral("{{status}} {{xesam:title}} {{volume}}")});
-    std::vector<std::string> lines;
+// playerctl --follow, which prints the metadata in format again on every PropertiesChanged.
+class Follower {
+public:
+    Follower(const QProcessEnvironment& environment, const QString& format)
+    {
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QStringLiteral("playerctl"),
+                        {QStringLiteral("--player=lirvan1"), QStringLiteral("--follow"),
+                         QStringLiteral("metadata"), QStringLiteral("--format"), format});
+    }
+    ~Follower()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
     // Whether the follower prints expected (playerctl prints a line per changed
     // property), answering the bus while waiting for it.
-    auto prints = [&](const std::string& expected) {
+    bool Prints(const std::string& expected)
+    {
         QEventLoop loop;
         QTimer::singleShot(kClientTimeoutMs, &loop, &QEventLoop::quit);
-        const auto reading = QObject::connect(&follower, &QProcess::readyReadStandardOutput, &loop, [&] {
-            while (follower.canReadLine()) lines.push_back(follower.readLine().trimmed().toStdString());
+        const auto reading = QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &loop, [&] {
+            while (m_process.canReadLine()) lines.push_back(m_process.readLine().trimmed().toStdString());
             if (!lines.empty() && lines.back() == expected) loop.quit();
         });
         if (lines.empty() || lines.back() != expected) loop.exec();
         QObject::disconnect(reading);
         return !lines.empty() && lines.back() == expected;
-    };
-    ASSERT_TRUE(prints("Playing first 1.0"));
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    QProcess m_process;
+};
+
+TEST_F(MprisTest, ChangesAreAnnouncedWithPropertiesChanged)
+{
+    Follower follower(ClientEnvironment(), QStringLiteral("{{status}} {{xesam:title}} {{volume}}"));
+    ASSERT_TRUE(follower.Prints("Playing first 1.0"));
 
     FindControlAs<QPushButton>(w.dlg.get(), IDC_PAUSE)->click(); // the user pauses
-    EXPECT_TRUE(prints("Paused first 1.0"));
+    EXPECT_TRUE(follower.Prints("Paused first 1.0"));
     w.model.Next();
-    EXPECT_TRUE(prints("Playing second 1.0"));
+    EXPECT_TRUE(follower.Prints("Playing second 1.0"));
     FindControlAs<QSlider>(w.dlg.get(), IDC_VOLUME)->setValue(50);
-    EXPECT_TRUE(prints("Playing second 0.5"));
-    EXPECT_EQ(lines.size(), 5u) << "one line for each change, and two for the new track";
-    follower.kill();
-    follower.waitForFinished();
+    EXPECT_TRUE(follower.Prints("Playing second 0.5"));
+    EXPECT_EQ(follower.lines.size(), 5u) << "one line for each change, and two for the new track";
+}
+
+// A station has no tags and no length: its song is split into artist and
+// title as it changes, and nothing seeks it.
+TEST_F(MprisTest, AStationTellsItsSongAndCannotBeSought)
+{
+    const std::string station = "http://radio.example:8000/live.mp3";
+    w.engine.length = 0;
+    Playerctl({QStringLiteral("open"), QString::fromStdString(station)});
+    ASSERT_EQ(w.Tracks(), QStringList{QStringLiteral("live.mp3")});
+    EXPECT_EQ(Gdbus(QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                    {QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("CanSeek")}),
+              "(<false>,)");
+    EXPECT_EQ(Playerctl({QStringLiteral("metadata"), QStringLiteral("--format"),
+                         QStringLiteral("{{xesam:title}}|{{xesam:url}}|{{mpris:length}}")}),
+              "live.mp3|" + station + "|");
+
+    Follower follower(ClientEnvironment(), QStringLiteral("{{xesam:artist}}|{{xesam:title}}"));
+    ASSERT_TRUE(follower.Prints("|live.mp3"));
+    w.engine.stationWords = {"Радио Тест", "Артист - Песня - Ремикс"};
+    w.model.Tick();
+    EXPECT_TRUE(follower.Prints("Артист|Песня - Ремикс"));
+    w.engine.stationWords.song = "Только название";
+    w.model.Tick();
+    EXPECT_TRUE(follower.Prints("|Только название"));
+    // No song: the artist goes, and the title is the station's name.
+    w.engine.stationWords.song.clear();
+    w.model.Tick();
+    EXPECT_TRUE(follower.Prints("|Радио Тест"));
+
+    Playerctl({QStringLiteral("position"), QStringLiteral("10")});
+    Playerctl({QStringLiteral("position"), QStringLiteral("5+")});
+    EXPECT_EQ(w.engine.Count("AudioSetPosition"), 0);
+    EXPECT_EQ(w.engine.CallsOf("AudioStreamCreateFile").back(), "AudioStreamCreateFile " + station);
+    EXPECT_EQ(w.Status(), QStringLiteral("Играю"));
 }
 
 using MprisStartedOnAKeptPlaylist = MprisBus;

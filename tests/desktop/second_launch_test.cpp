@@ -48,7 +48,9 @@ TEST(SecondLaunch, HandsItsFileToThePlayerRunningAndExits)
 
     QProcess second;
     second.setProcessEnvironment(env);
-    second.start(QStringLiteral(LIRVAN_PLAYER), {QString::fromStdString(tone)});
+    // A station goes along as its address (nothing answers on port 1: it only has to arrive).
+    const QString station = QStringLiteral("http://127.0.0.1:1/live.mp3");
+    second.start(QStringLiteral(LIRVAN_PLAYER), {QString::fromStdString(tone), station});
     ASSERT_TRUE(second.waitForFinished(kClientTimeoutMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
@@ -59,6 +61,10 @@ TEST(SecondLaunch, HandsItsFileToThePlayerRunningAndExits)
     EXPECT_EQ(playerctl({QStringLiteral("status")}), "Playing");
     EXPECT_EQ(RunClient(env, QStringLiteral("playerctl"), {QStringLiteral("--list-all")}), "lirvan1")
         << "one player only";
+    playerctl({QStringLiteral("next")});
+    EXPECT_TRUE(WaitFor([&] {
+        return playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:url")}) == station.toStdString();
+    }));
 
     first.terminate();
     first.waitForFinished(kClientTimeoutMs);

@@ -24,7 +24,8 @@ TEST(TrackListEntries, M3uEntriesInOrderWithTheirFolderAndUrls)
                              "last.m4a";
     EXPECT_THAT(TrackListEntries("/lists/Подборка.m3u8", list),
                 ElementsAre("/lists/Песня.mp3", "/lists/sub/Другая.flac", "/abs/a.ogg", "/abs/Я b.opus",
-                            "/abs/c.wav", "/lists/e.mp3", "/lists/last.m4a"));
+                            "/abs/c.wav", "http://radio.example/stream.mp3", "/lists/e.mp3",
+                            "/lists/last.m4a"));
     EXPECT_THAT(TrackListEntries("/lists/a.m3u",
                                  "\xEF\xBB\xBF"
                                  "a.mp3\n"),
@@ -70,7 +71,8 @@ TEST(TrackListEntries, PlsTakesItsFileLinesInTheirNumbersOrder)
                             "Filex=x.mp3\r\n"
                             "NumberOfEntries=3\r\n"
                             "Version=2\r\n";
-    EXPECT_THAT(TrackListEntries("/lists/r.pls", pls), ElementsAre("/m/a a.mp3", "/lists/b.mp3"));
+    EXPECT_THAT(TrackListEntries("/lists/r.pls", pls),
+                ElementsAre("/m/a a.mp3", "/lists/b.mp3", "http://radio.example/"));
 }
 
 TEST(TrackListEntries, M3uInKoi8RReadsAsRussian)
@@ -78,4 +80,29 @@ TEST(TrackListEntries, M3uInKoi8RReadsAsRussian)
     // "Песня.mp3" and "Ёлка.mp3" in KOI8-R.
     const std::string koi8r = "\xF0\xC5\xD3\xCE\xD1.mp3\r\n\xB3\xCC\xCB\xC1.mp3\r\n";
     EXPECT_THAT(TrackListEntries("/m/a.m3u", koi8r), ElementsAre("/m/Песня.mp3", "/m/Ёлка.mp3"));
+}
+
+// A station's address is no path: it is taken as written, with the list's
+// title for it; only http and https with a host are stations, other schemes stay out.
+TEST(TrackListItems, StationsAreTakenAsWrittenWithTheirTitles)
+{
+    const std::string m3u = "#EXTM3U\r\n"
+                            "#EXTINF:-1 tvg-name=\"a,b\" group-title=\"Радио\",Станция, одна\r\n"
+                            "#EXTGRP:Музыка\r\n"
+                            "HTTPS://radio.example/live?x=1\r\n"
+                            "http://radio.example:8000/\r\n"
+                            "#EXTINF:10,Файл\r\n"
+                            "a.mp3\r\n"
+                            "ftp://radio.example/live.mp3\r\n"
+                            "rtsp://radio.example/live\r\n"
+                            "http:///no-host\r\n";
+    EXPECT_THAT(TrackListItems("/l/r.m3u8", m3u),
+                ElementsAre(ListEntry{"HTTPS://radio.example/live?x=1", "Станция, одна"},
+                            ListEntry{"http://radio.example:8000/", ""}, ListEntry{"/l/a.mp3", "Файл"}));
+    const std::string pls =
+        "[playlist]\nTitle2=Вторая\nFile2=http://b.example/s\nFile1=https://a.example/s\n"
+        "Title1=Первая\nTitle1=Первая станция\nFile3=mms://c.example/s\nNumberOfEntries=3\n";
+    EXPECT_THAT(TrackListItems("/l/r.pls", pls),
+                ElementsAre(ListEntry{"https://a.example/s", "Первая станция"},
+                            ListEntry{"http://b.example/s", "Вторая"}));
 }
