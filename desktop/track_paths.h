@@ -10,7 +10,8 @@ class PlaybackModel;
 
 // The files among the arguments after the program's name, as absolute paths in
 // the file system's encoding, in order; relative ones are taken from the
-// current folder, empty ones are skipped.
+// current folder, empty ones, the player's own options and the "--" that
+// ends them are skipped.
 std::vector<std::string> CommandLineFiles(const QStringList& arguments);
 
 // What "Открыть" and "Добавить" do with chosen files, for paths that may name
