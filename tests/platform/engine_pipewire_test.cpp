@@ -146,6 +146,14 @@ protected:
         return WaitUntil([&] { return engine->AudioGetPosition(stream) >= seconds * kBytesPerSecond; }, 5);
     }
 
+    // A 1.5 s tone of 660 Hz at half of full scale, encoded into the file
+    // `name` (in the folder) by ffmpeg with `arguments`.
+    bool EncodeTone(const std::string& name, const std::string& arguments)
+    {
+        WriteToneWav(folder.File("tone.wav"), 1.5, 660, 0.5);
+        return EncodeWith("-i '" + folder.File("tone.wav") + "' " + arguments + " '" + folder.File(name) +
+                          "'");
+    }
     // The samples recorded while the file (in the folder) played to its end,
     // as the transport loads it: at the gain its tags give in album mode.
     std::vector<float> HeardAsLoaded(const std::string& name)
@@ -369,16 +377,12 @@ TEST_F(EnginePipeWire, TwoTracksOfAnAlbumImageJoinSampleForSample)
 // and its header's own output gain, which the decoder applies once).
 TEST_F(EnginePipeWire, TaggedTracksAreHeardAtTheirGain)
 {
-    WriteToneWav(folder.File("tone.wav"), 1.5, 660, 0.5);
-    const std::string tone = "-i '" + folder.File("tone.wav") + "' ";
-    ASSERT_TRUE(EncodeWith(tone + "'" + folder.File("plain.flac") + "'"));
-    ASSERT_TRUE(EncodeWith(tone +
-                           "-metadata REPLAYGAIN_TRACK_GAIN='-6.00 dB' -metadata "
-                           "REPLAYGAIN_TRACK_PEAK=0.5 '" +
-                           folder.File("tagged.flac") + "'"));
-    ASSERT_TRUE(EncodeWith(tone + "-c:a libopus '" + folder.File("plain.opus") + "'"));
-    ASSERT_TRUE(
-        EncodeWith(tone + "-c:a libopus -metadata R128_TRACK_GAIN=-2816 '" + folder.File("r128.opus") + "'"));
+    ASSERT_TRUE(EncodeTone("plain.flac", ""));
+    ASSERT_TRUE(EncodeTone("tagged.flac",
+                           "-metadata 'REPLAYGAIN_TRACK_GAIN=-6.00 dB' "
+                           "-metadata REPLAYGAIN_TRACK_PEAK=0.5"));
+    ASSERT_TRUE(EncodeTone("plain.opus", "-c:a libopus"));
+    ASSERT_TRUE(EncodeTone("r128.opus", "-c:a libopus -metadata R128_TRACK_GAIN=-2816"));
     WriteBytes(folder.File("header.opus"),
                WithOpusHeaderGain(ReadBytes(folder.File("plain.opus")), -6 * 256));
 
@@ -396,13 +400,10 @@ TEST_F(EnginePipeWire, TaggedTracksAreHeardAtTheirGain)
 // and no sample is clipped.
 TEST_F(EnginePipeWire, AGainIsHeldBelowClippingByThePeak)
 {
-    WriteToneWav(folder.File("tone.wav"), 1.5, 660, 0.5);
-    const std::string tone = "-i '" + folder.File("tone.wav") + "' ";
-    ASSERT_TRUE(EncodeWith(tone + "'" + folder.File("plain.flac") + "'"));
-    ASSERT_TRUE(EncodeWith(tone +
-                           "-metadata 'REPLAYGAIN_TRACK_GAIN=+12.00 dB' -metadata "
-                           "REPLAYGAIN_TRACK_PEAK=0.6 '" +
-                           folder.File("loud.flac") + "'"));
+    ASSERT_TRUE(EncodeTone("plain.flac", ""));
+    ASSERT_TRUE(EncodeTone("loud.flac",
+                           "-metadata 'REPLAYGAIN_TRACK_GAIN=+12.00 dB' "
+                           "-metadata REPLAYGAIN_TRACK_PEAK=0.6"));
     const double plain = MedianLevel(HeardAsLoaded("plain.flac"), 660);
     ASSERT_GT(plain, 0.4) << "heard untagged";
     const std::vector<float> loud = HeardAsLoaded("loud.flac");
