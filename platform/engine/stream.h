@@ -73,9 +73,10 @@ public:
         bool starved = false;     // playing, it had less decoded than asked
     };
     // Output's mix: adds this stream's next `frames` to `out` at `volume`
-    // (0..100) times its gain, clipped at full scale, if it is playing; `outFrame` is the output frame that
-    // `out` starts at, and `round` the output's count of its calls, so that a stream already mixed in this
-    // call (as a successor) is not mixed twice. Never locks, allocates or waits.
+    // (0..100) times its gain, clipped at full scale, if it is playing;
+    // `outFrame` is the output frame that `out` starts at, and `round` the
+    // output's count of its calls, so that a stream already mixed in this call
+    // (as a successor) is not mixed twice. Never locks, allocates or waits.
     Mixed MixInto(std::int16_t* out, std::uint32_t frames, std::uint32_t volume, std::uint64_t outFrame,
                   std::uint64_t round);
     // Output's mix: plays a stream that is stopped (a successor whose
