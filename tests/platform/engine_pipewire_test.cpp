@@ -388,11 +388,14 @@ TEST_F(EnginePipeWire, TaggedTracksAreHeardAtTheirGain)
 
     const double flac = MedianLevel(HeardAsLoaded("plain.flac"), 660);
     ASSERT_GT(flac, 0.4) << "heard untagged";
-    EXPECT_NEAR(Db(MedianLevel(HeardAsLoaded("tagged.flac"), 660) / flac), -6.0, 0.2);
     const double opus = MedianLevel(HeardAsLoaded("plain.opus"), 660);
     ASSERT_GT(opus, 0.4) << "heard untagged";
-    EXPECT_NEAR(Db(MedianLevel(HeardAsLoaded("r128.opus"), 660) / opus), -6.0, 0.2);
-    EXPECT_NEAR(Db(MedianLevel(HeardAsLoaded("header.opus"), 660) / opus), -6.0, 0.2);
+    for (const auto& [name, untagged] :
+         {std::pair{"tagged.flac", flac}, {"r128.opus", opus}, {"header.opus", opus}}) {
+        const double db = Db(MedianLevel(HeardAsLoaded(name), 660) / untagged);
+        RecordProperty(std::string(name) + "_db", std::to_string(db));
+        EXPECT_NEAR(db, -6.0, 0.2) << name;
+    }
 }
 
 // A gain that would take the peak past full scale stops where the peak
