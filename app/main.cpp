@@ -14,6 +14,6 @@ int main(int argc, char** argv)
     case CommandLineOptions::Action::Error: std::fprintf(stderr, "%s\n", options.error.c_str()); return 2;
     case CommandLineOptions::Action::Run: break;
     }
-    lirvan::theApp.InitInstance(argc, argv);
+    lirvan::theApp.InitInstance(argc, argv, options);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/qt_translations.h"
 #include "app/window_system.h"
 #include "desktop/desktop_doors.h"
+#include "desktop/command_line_options.h"
 #include "desktop/desktop_entry.h"
 #include "desktop/player_service.h"
 #include "playback/playback_model.h"
@@ -18,7 +19,7 @@ namespace lirvan {
 CPlayerApp theApp;
 } // namespace lirvan
 
-bool CPlayerApp::InitInstance(int argc, char** argv)
+bool CPlayerApp::InitInstance(int argc, char** argv, const CommandLineOptions& options)
 {
     PrepareWindowSystem();
     QApplication application(argc, argv);
@@ -36,6 +37,7 @@ bool CPlayerApp::InitInstance(int argc, char** argv)
 
     std::unique_ptr<AudioEngine> engine = CreateLoadedEngine();
     PlaybackModel model(*engine);
+    model.SetReplayGainMode(options.replayGain);
     QtFileChooser chooser;
     QtMessageBoxes messages;
     {

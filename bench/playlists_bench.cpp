@@ -24,7 +24,7 @@ namespace {
 class SilentEngine final : public AudioEngine {
 public:
     bool AudioInit() override { return true; }
-    HSTREAM AudioStreamCreateFile(const char*, std::uint64_t, std::uint64_t) override { return 0; }
+    HSTREAM AudioStreamCreateFile(const char*, std::uint64_t, std::uint64_t, float) override { return 0; }
     bool AudioStreamFree(HSTREAM) override { return false; }
     bool AudioPlay(HSTREAM) override { return false; }
     bool AudioPause(HSTREAM) override { return false; }
@@ -36,7 +36,7 @@ public:
     std::uint32_t AudioGetData(HSTREAM, void*, std::uint32_t) override { return kAudioDataError; }
     std::uint32_t AudioGetVolume() override { return 100; }
     bool AudioSetVolume(std::uint32_t) override { return false; }
-    bool AudioPrepareNext(const char*, std::uint64_t, std::uint64_t) override { return false; }
+    bool AudioPrepareNext(const char*, std::uint64_t, std::uint64_t, float) override { return false; }
     StationWords AudioGetStationWords(HSTREAM) override { return {}; }
 };
 

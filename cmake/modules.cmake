@@ -10,6 +10,7 @@
 set(LIRVAN_MODULE_INTERFACE
   platform/audio_engine.h
   platform/track_tags.h
+  platform/replay_gain.h
   platform/engine/decoder.h
   platform/engine/output_device.h
   platform/engine/sound_source.h

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -30,6 +31,8 @@ constexpr std::array<std::string_view, 17> kQtOptionsWithValue = {"-platform",
 constexpr std::array<std::string_view, 5> kQtFlags = {"-reverse", "-widgetcount", "-nograb", "-dograb",
                                                       "-sync"};
 
+constexpr std::string_view kReplayGainOption = "--replaygain";
+
 bool Among(std::string_view argument, const auto& options)
 {
     return std::find(options.begin(), options.end(), argument) != options.end();
@@ -46,6 +49,18 @@ CommandLineOptions ReadCommandLineOptions(int argc, const char* const* argv)
         if (argument.size() < 2 || argument[0] != '-') continue;
         if (argument == "--help" || argument == "-h") return {CommandLineOptions::Action::Help, {}};
         if (argument == "--version") return {CommandLineOptions::Action::Version, {}};
+        if (IsPlayerOption(argument)) {
+            const std::size_t equals = argument.find('=');
+            const std::optional<ReplayGainMode> mode = equals == std::string_view::npos
+                ? std::nullopt
+                : ReplayGainModeOf(argument.substr(equals + 1));
+            if (!mode)
+                return {CommandLineOptions::Action::Error,
+                        "lirvan1: option '" + std::string(argument) +
+                            "' wants off, track or album (try 'lirvan1 --help')"};
+            options.replayGain = *mode;
+            continue;
+        }
         // Qt also takes its options with two dashes and "=VALUE".
         const std::string_view single = argument.starts_with("--") ? argument.substr(1) : argument;
         const std::string_view name = single.substr(0, single.find('='));
@@ -68,9 +83,19 @@ std::string CommandLineUsage()
            "as if they had been chosen with \"Открыть\"; with none, starts on the kept\n"
            "playlists. While Лирван already runs in the session, it takes the files.\n"
            "\n"
-           "  -h, --help     print this help and exit\n"
-           "      --version  print the version and exit\n"
-           "      --         take every argument after it as a file\n";
+           "  -h, --help             print this help and exit\n"
+           "      --version          print the version and exit\n"
+           "      --replaygain=MODE  play tracks at the loudness their ReplayGain tags\n"
+           "                         give: album (the default: the album's gain, else\n"
+           "                         the track's), track (the track's, else the\n"
+           "                         album's) or off\n"
+           "      --                 take every argument after it as a file\n";
+}
+
+bool IsPlayerOption(std::string_view argument)
+{
+    return argument.starts_with(kReplayGainOption) &&
+        (argument.size() == kReplayGainOption.size() || argument[kReplayGainOption.size()] == '=');
 }
 
 std::string CommandLineVersion() { return std::string("lirvan1 ") + kPlayerVersion + "\n"; }

@@ -1,5 +1,6 @@
 #include "desktop/track_paths.h"
 
+#include "desktop/command_line_options.h"
 #include "desktop/file_urls.h"
 #include "playback/playback_model.h"
 #include "platform/station_url.h"
@@ -12,8 +13,15 @@
 std::vector<std::string> CommandLineFiles(const QStringList& arguments)
 {
     std::vector<std::string> files;
+    bool options = true;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i].isEmpty()) continue;
+        // The player's own options and the "--" that ends them are no files.
+        if (options && arguments[i] == QStringLiteral("--")) {
+            options = false;
+            continue;
+        }
+        if (options && IsPlayerOption(arguments[i].toStdString())) continue;
         if (IsStationUrl(arguments[i].toStdString())) {
             const std::string address = TrackPathOf(QUrl(arguments[i]));
             if (!address.empty()) files.push_back(address);

@@ -10,8 +10,9 @@ class PlaybackModel;
 
 // The files among the arguments after the program's name, as absolute paths in
 // the file system's encoding, in order; relative ones are taken from the
-// current folder, empty ones are skipped. A station's http:// or https://
-// address stays an address (fully encoded), never a path.
+// current folder, empty ones, the player's own options and the "--" that
+// ends them are skipped. A station's http:// or https:// address stays an
+// address (fully encoded), never a path.
 std::vector<std::string> CommandLineFiles(const QStringList& arguments);
 
 // What "Открыть" and "Добавить" do with chosen files, for paths that may name

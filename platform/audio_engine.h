@@ -33,6 +33,8 @@ inline constexpr std::uint32_t kOutputRate = 44100;
 inline constexpr std::uint32_t kOutputChannels = 2;
 inline constexpr std::uint32_t kBytesPerFrame = kOutputChannels * sizeof(std::int16_t);
 inline constexpr std::uint64_t kBytesPerSecond = std::uint64_t{kOutputRate} * kBytesPerFrame;
+// A stream's gain goes up to +18 dB, more than a quiet track's tags ask.
+inline constexpr float kMaxStreamGain = 8.0f;
 
 class AudioEngine {
 public:
@@ -45,8 +47,11 @@ public:
     // positions count) the stream is that stretch of the file, a track of an
     // album image: its position 0 is the file's `offset`, and it ends after
     // `length` bytes (0: at the file's end). Offset 0 and length 0: the whole file.
+    // Every sample of it is heard times `gain` (its loudness from the tags;
+    // 0..kMaxStreamGain, others taken as 1), beside the volume, from its first
+    // sample on; what a gain above 1 takes past full scale is clipped there.
     virtual HSTREAM AudioStreamCreateFile(const char* path, std::uint64_t offset = 0,
-                                          std::uint64_t length = 0) = 0;
+                                          std::uint64_t length = 0, float gain = 1.0f) = 0;
     virtual bool AudioStreamFree(HSTREAM handle) = 0;
     // Starts, resumes where paused, or just goes on.
     virtual bool AudioPlay(HSTREAM handle) = 0;
@@ -69,11 +74,13 @@ public:
     virtual bool AudioSetVolume(std::uint32_t volume) = 0;
     // The path (and stretch, as AudioStreamCreateFile takes it) that the next
     // track advance will create a stream for, so that the engine may open it
-    // ahead and start it right after the playing stream's last sample; null or
-    // empty forgets the one prepared. A prepared stream that has started after
-    // the last one but is not the one then created is freed. True when a stream
-    // was prepared.
-    virtual bool AudioPrepareNext(const char* path, std::uint64_t offset = 0, std::uint64_t length = 0) = 0;
+    // ahead and start it right after the playing stream's last sample, at its
+    // `gain` from that sample on; null or empty forgets the one prepared. A
+    // prepared stream that has started after the last one but is not the one
+    // then created is freed; the one created takes the gain it is created
+    // with. True when a stream was prepared.
+    virtual bool AudioPrepareNext(const char* path, std::uint64_t offset = 0, std::uint64_t length = 0,
+                                  float gain = 1.0f) = 0;
     // A station's name and the song heard now; empty for anything else.
     virtual StationWords AudioGetStationWords(HSTREAM handle) = 0;
 };

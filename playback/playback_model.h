@@ -15,6 +15,7 @@
 // its steps; the engine is called in the order the transport has always called it.
 
 #include "platform/audio_engine.h"
+#include "platform/replay_gain.h"
 
 #include <QObject>
 #include <cstdint>
@@ -81,6 +82,9 @@ public:
     // Sets the output volume (0..100), applied at once once the engine has
     // been initialised, and at every Play.
     void SetVolume(int volume);
+    // Which ReplayGain each track loaded or prepared from now on plays at
+    // (the album's by default); what plays keeps its own.
+    void SetReplayGainMode(ReplayGainMode mode) { m_replayGain = mode; }
     // Replaces the tracks with paths (as many as the table holds) and plays
     // the current one; nothing without paths. Returns how many did not fit.
     // titles, where given, are a list's titles of the paths (ExpandTracks):
@@ -165,4 +169,5 @@ private:
     std::string m_loadedPath;
     bool m_station = false;
     StationWords m_words;
+    ReplayGainMode m_replayGain = ReplayGainMode::kAlbum;
 };

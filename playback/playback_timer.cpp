@@ -69,6 +69,6 @@ int PlaybackModel::TrackAfter(int track)
 void PlaybackModel::PrepareNext()
 {
     const int next = m_streamLoaded ? TrackAfter(currentTrack) : -1;
-    const TrackFile file = next >= 0 ? TrackFileOf(TrackTable[next].path) : TrackFile{};
-    m_engine.AudioPrepareNext(file.path.c_str(), file.offset, file.length);
+    const TrackFile file = next >= 0 ? TrackFileOf(TrackTable[next].path, m_replayGain) : TrackFile{};
+    m_engine.AudioPrepareNext(file.path.c_str(), file.offset, file.length, file.gain);
 }

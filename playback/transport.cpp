@@ -27,9 +27,9 @@ void PlaybackModel::LoadTrack(std::string path)
     ResetMeter();
     // Every load opens the engine again; a repeat is harmless.
     m_engine.AudioInit();
-    // A track of an album image is its stretch of the image.
-    const TrackFile file = TrackFileOf(path);
-    stream = m_engine.AudioStreamCreateFile(file.path.c_str(), file.offset, file.length);
+    // A track of an album image is its stretch of the image; its tags give its gain.
+    const TrackFile file = TrackFileOf(path, m_replayGain);
+    stream = m_engine.AudioStreamCreateFile(file.path.c_str(), file.offset, file.length, file.gain);
     SetStreamLoaded(stream != 0);
     if (stream != 0) {
         Play();

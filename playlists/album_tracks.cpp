@@ -9,6 +9,7 @@
 #include "playlists/cue_sheet.h"
 #include "playlists/tables.h"
 #include "playlists/text_encoding.h"
+#include "playlists/track_gain.h"
 #include "playlists/track_lists.h"
 
 #include <QString>
@@ -145,6 +146,8 @@ std::vector<AlbumTrack> ReadAlbumTracks(const std::string& sheetPath)
         track.performer = cue.performer.empty() ? sheet.performer : cue.performer;
         track.album = sheet.title;
         track.albumArtist = sheet.performer;
+        track.replayGain = {ReplayGainDbOf(cue.replayGain), ReplayGainPeakOf(cue.replayPeak),
+                            ReplayGainDbOf(sheet.replayGain), ReplayGainPeakOf(sheet.replayPeak)};
         tracks.push_back(std::move(track));
     }
     return tracks;
@@ -159,11 +162,11 @@ std::optional<AlbumTrack> ReadAlbumTrack(std::string_view path)
     return std::nullopt;
 }
 
-TrackFile TrackFileOf(const std::string& path)
+TrackFile TrackFileOf(const std::string& path, ReplayGainMode mode)
 {
     const std::optional<AlbumTrack> track = ReadAlbumTrack(path);
-    if (!track || track->image.empty()) return {path};
-    return {track->image, track->offset, track->length};
+    if (!track || track->image.empty()) return {path, 0, 0, TrackGainOf(mode, path)};
+    return {track->image, track->offset, track->length, AlbumTrackGainOf(mode, *track)};
 }
 
 void NameAlbumTracks(s_simple* records, int count)

@@ -13,6 +13,8 @@
 // Plain functions of the user-interface thread; they read the sheet (a small
 // text file) and look at the sheet's folder, nothing more.
 
+#include "platform/replay_gain.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +51,8 @@ struct AlbumTrack {
     std::string performer;   // its PERFORMER, else the sheet's
     std::string album;       // the sheet's TITLE
     std::string albumArtist; // the sheet's PERFORMER
+    // REM REPLAYGAIN_TRACK_GAIN and _PEAK of its own, _ALBUM_ of the sheet.
+    ReplayGainTags replayGain;
 };
 
 // The audio tracks of the sheet at `sheet`, in its order; none when it cannot
@@ -69,13 +73,15 @@ std::optional<AlbumTrack> ReadAlbumTrack(std::string_view path);
 // What the engine opens for a row: the image and the track's stretch of it
 // for a row of a sheet whose image is there; the path itself, whole, for any
 // other row (a row whose image is missing then fails to open, as a missing
-// file does).
+// file does). With a mode other than off, the gain its tags give in that mode
+// (TrackGainOf), which reads them.
 struct TrackFile {
     std::string path;
     std::uint64_t offset = 0; // as AudioStreamCreateFile takes them
     std::uint64_t length = 0;
+    float gain = 1.0f;
 };
-TrackFile TrackFileOf(const std::string& path);
+TrackFile TrackFileOf(const std::string& path, ReplayGainMode mode = ReplayGainMode::kOff);
 
 // Gives each record whose path is a row of a sheet the track's name (each
 // sheet read once); other records are left as they are.

@@ -11,10 +11,13 @@ HandOver::~HandOver()
     Forget(m_successor);
 }
 
-bool HandOver::KeepPrepared(const TrackSource& source)
+bool HandOver::KeepPrepared(const TrackSource& source, float gain)
 {
     Settle();
-    if (!source.path.empty() && m_prepared.stream && m_prepared.source == source) return true;
+    if (!source.path.empty() && m_prepared.stream && m_prepared.source == source) {
+        m_prepared.stream->SetGain(gain);
+        return true;
+    }
     Forget(m_prepared);
     return false;
 }

@@ -37,9 +37,9 @@ public:
     HandOver& operator=(const HandOver&) = delete;
 
     // True when the stream prepared, not started yet, is for `source` (its
-    // path not empty); otherwise the one prepared, if any, is freed and the
-    // answer is false.
-    bool KeepPrepared(const TrackSource& source);
+    // path not empty), which then plays at `gain`; otherwise the one
+    // prepared, if any, is freed and the answer is false.
+    bool KeepPrepared(const TrackSource& source, float gain = 1.0f);
     // `stream`, just opened for `source` and stopped, becomes the one prepared
     // in place of any other. False, and `stream` freed, when the mixer has no
     // slot for it.

@@ -14,7 +14,8 @@ bool LoadedEngine::AudioInit()
     return true;
 }
 
-HSTREAM LoadedEngine::AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length)
+HSTREAM LoadedEngine::AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length,
+                                            float gain)
 {
     AudioEngine* engine;
     {
@@ -28,7 +29,7 @@ HSTREAM LoadedEngine::AudioStreamCreateFile(const char* path, std::uint64_t offs
         }
         engine = m_engine.get();
     }
-    return engine ? engine->AudioStreamCreateFile(path, offset, length) : 0;
+    return engine ? engine->AudioStreamCreateFile(path, offset, length, gain) : 0;
 }
 
 // Until the engine is loaded there is no stream, so every handle is dead.
@@ -103,10 +104,10 @@ bool LoadedEngine::AudioSetVolume(std::uint32_t volume)
 }
 
 // Before the first stream nothing is loaded, and nothing plays to be joined.
-bool LoadedEngine::AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length)
+bool LoadedEngine::AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length, float gain)
 {
     AudioEngine* engine = Loaded();
-    return engine && engine->AudioPrepareNext(path, offset, length);
+    return engine && engine->AudioPrepareNext(path, offset, length, gain);
 }
 
 StationWords LoadedEngine::AudioGetStationWords(HSTREAM handle)

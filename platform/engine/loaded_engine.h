@@ -26,7 +26,8 @@ public:
     { }
 
     bool AudioInit() override;
-    HSTREAM AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length) override;
+    HSTREAM AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length,
+                                  float gain = 1.0f) override;
     bool AudioStreamFree(HSTREAM handle) override;
     bool AudioPlay(HSTREAM handle) override;
     bool AudioPause(HSTREAM handle) override;
@@ -38,7 +39,8 @@ public:
     std::uint32_t AudioGetData(HSTREAM handle, void* buffer, std::uint32_t request) override;
     std::uint32_t AudioGetVolume() override;
     bool AudioSetVolume(std::uint32_t volume) override;
-    bool AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length) override;
+    bool AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length,
+                          float gain = 1.0f) override;
     StationWords AudioGetStationWords(HSTREAM handle) override;
 
 private:

@@ -25,6 +25,9 @@ TrackSource SourceOf(const char* path, std::uint64_t offset, std::uint64_t lengt
     return {path, {offset / kBytesPerFrame, length ? (offset + length) / kBytesPerFrame : 0}};
 }
 
+// A gain outside 0..kMaxStreamGain (or not a number) is no gain.
+float StreamGainOf(float gain) { return gain >= 0.0f && gain <= kMaxStreamGain ? gain : 1.0f; }
+
 } // namespace
 
 MixingEngine::MixingEngine() = default;
@@ -49,7 +52,7 @@ bool MixingEngine::AudioInit()
     return true;
 }
 
-std::unique_ptr<Stream> MixingEngine::Open(const TrackSource& source)
+std::unique_ptr<Stream> MixingEngine::Open(const TrackSource& source, float gain)
 {
     const char* path = source.path.c_str();
     // Anything but a regular file (a named pipe, a device) could block the open.
@@ -67,24 +70,27 @@ std::unique_ptr<Stream> MixingEngine::Open(const TrackSource& source)
         if (!decoder)
             m_openNote.Say(std::string("cannot play \"") + path + "\": the track lies past its end");
     }
-    return decoder ? std::make_unique<Stream>(std::move(decoder)) : nullptr;
+    return decoder ? std::make_unique<Stream>(std::move(decoder), gain) : nullptr;
 }
 
-HSTREAM MixingEngine::AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length)
+HSTREAM MixingEngine::AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length,
+                                            float gain)
 {
     if (!path) return 0;
     const TrackSource source = SourceOf(path, offset, length);
+    gain = StreamGainOf(gain);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_keeper || m_lastHandle == std::numeric_limits<HSTREAM>::max()) return 0;
         if (std::unique_ptr<Stream> ahead = m_handOver.Claim(source, m_output.Head())) {
+            ahead->SetGain(gain); // as prepared, unless the tags changed since
             const HSTREAM handle = ++m_lastHandle;
             m_streams.emplace(handle, std::move(ahead));
             return handle;
         }
     }
     // Opening reads the file; other calls need not wait for it.
-    std::unique_ptr<Stream> stream = Open(source);
+    std::unique_ptr<Stream> stream = Open(source, gain);
     if (!stream) return 0;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_keeper || m_lastHandle == std::numeric_limits<HSTREAM>::max()) return 0;
@@ -95,21 +101,22 @@ HSTREAM MixingEngine::AudioStreamCreateFile(const char* path, std::uint64_t offs
     return handle;
 }
 
-bool MixingEngine::AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length)
+bool MixingEngine::AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length, float gain)
 {
     const TrackSource source = SourceOf(path ? path : "", offset, length);
+    gain = StreamGainOf(gain);
     std::unique_ptr<Decoder> following;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_keeper) return false;
-        if (m_handOver.KeepPrepared(source)) return true;
+        if (m_handOver.KeepPrepared(source, gain)) return true;
         if (source.path.empty()) return false;
         following = Following(source);
     }
     // The next track of the image being played goes on with its decoder;
     // any other is opened (reading the file, so the lock is not held).
     std::unique_ptr<Stream> stream =
-        following ? std::make_unique<Stream>(std::move(following)) : Open(source);
+        following ? std::make_unique<Stream>(std::move(following), gain) : Open(source, gain);
     if (!stream) return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_keeper) return false;

@@ -44,7 +44,8 @@ public:
     ~MixingEngine() override;
 
     bool AudioInit() override;
-    HSTREAM AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length) override;
+    HSTREAM AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length,
+                                  float gain = 1.0f) override;
     bool AudioStreamFree(HSTREAM handle) override;
     bool AudioPlay(HSTREAM handle) override;
     bool AudioPause(HSTREAM handle) override;
@@ -56,15 +57,16 @@ public:
     std::uint32_t AudioGetData(HSTREAM handle, void* buffer, std::uint32_t request) override;
     std::uint32_t AudioGetVolume() override;
     bool AudioSetVolume(std::uint32_t volume) override;
-    bool AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length) override;
+    bool AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length,
+                          float gain = 1.0f) override;
     StationWords AudioGetStationWords(HSTREAM handle) override;
 
 private:
     // The live stream of a handle, or nullptr (also before AudioInit).
     Stream* Find(HSTREAM handle);
-    // No lock: a stream of the file (or its stretch), or nullptr when it
-    // cannot be played (said once on standard error).
-    std::unique_ptr<Stream> Open(const TrackSource& source);
+    // No lock: a stream of the file (or its stretch) at `gain`, or nullptr
+    // when it cannot be played (said once on standard error).
+    std::unique_ptr<Stream> Open(const TrackSource& source, float gain);
     // The lock held: a decoder for `source` that goes on with the image of
     // the stream it will follow, when that stream is the track just before it
     // in the same album image; nullptr otherwise. Opens nothing.

@@ -25,9 +25,9 @@ std::int16_t Saturate(std::int32_t sample)
 
 } // namespace
 
-Stream::Stream(std::unique_ptr<Decoder> decoder)
+Stream::Stream(std::unique_ptr<Decoder> decoder, float gain)
     : m_decoder(std::move(decoder)), m_lengthFrames(m_decoder->LengthFrames()), m_finishedSerial(kNoSerial),
-      m_heardSerial(kNoSerial), m_outSerial(kNoSerial)
+      m_gain(gain), m_heardSerial(kNoSerial), m_outSerial(kNoSerial)
 {
     m_thread = std::thread(&Stream::DecodeLoop, this);
     // Named so that a look at the player's threads tells it from the others.
@@ -206,6 +206,8 @@ Stream::Mixed Stream::MixInto(std::int16_t* out, std::uint32_t frames, std::uint
         heard.lastFrame = heard.firstFrame;
         heard.lastOut = outFrame;
     }
+    const float gain = m_gain.load(std::memory_order_relaxed);
+    const float factor = gain * float(volume) / 100.0f;
     bool released = false;
     std::uint32_t done = 0;
     while (done < frames && block && block->serial == serial) {
@@ -214,12 +216,17 @@ Stream::Mixed Stream::MixInto(std::int16_t* out, std::uint32_t frames, std::uint
         m_history.Append(from, n);
         std::int16_t* to = out + kOutputChannels * done;
         const std::uint32_t samples = kOutputChannels * n;
-        // At full volume (a server applies the volume itself) nothing is scaled.
-        if (volume == 100) {
+        // At full volume (a server applies the volume itself) and no gain
+        // nothing is scaled; the volume alone scales as it always has.
+        if (gain == 1.0f && volume == 100) {
             for (std::uint32_t i = 0; i < samples; ++i) to[i] = Saturate(to[i] + from[i]);
-        } else {
+        } else if (gain == 1.0f) {
             for (std::uint32_t i = 0; i < samples; ++i)
                 to[i] = Saturate(to[i] + std::int32_t(from[i]) * std::int32_t(volume) / 100);
+        } else {
+            // At most 8 × 32,768: an int32 holds it, and the sum saturates.
+            for (std::uint32_t i = 0; i < samples; ++i)
+                to[i] = Saturate(to[i] + std::int32_t(float(from[i]) * factor));
         }
         m_readOffset += n;
         done += n;

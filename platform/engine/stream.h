@@ -26,8 +26,9 @@
 
 class Stream {
 public:
-    // Starts decoding ahead at once; the stream itself is stopped at frame 0.
-    explicit Stream(std::unique_ptr<Decoder> decoder);
+    // Starts decoding ahead at once; the stream itself is stopped at frame 0,
+    // and every sample of it is mixed times `gain` (0..kMaxStreamGain).
+    explicit Stream(std::unique_ptr<Decoder> decoder, float gain = 1.0f);
     // Stops and joins the decoder thread.
     ~Stream();
     Stream(const Stream&) = delete;
@@ -41,6 +42,8 @@ public:
     void Play() { m_state.store(kPlaying, std::memory_order_release); }
     void Pause() { m_state.store(kPaused, std::memory_order_release); }
     void Stop() { m_state.store(kStopped, std::memory_order_release); }
+    // The gain from the next mix on (0..kMaxStreamGain).
+    void SetGain(float gain) { m_gain.store(gain, std::memory_order_relaxed); }
     // Playing or paused; not once stopped or mixed to its end.
     bool IsActive() const;
     // Played and not stopped since: playing, paused, or mixed to its end.
@@ -70,10 +73,10 @@ public:
         bool starved = false;     // playing, it had less decoded than asked
     };
     // Output's mix: adds this stream's next `frames` to `out` at `volume`
-    // (0..100) if it is playing; `outFrame` is the output frame that `out`
-    // starts at, and `round` the output's count of its calls, so that a stream
-    // already mixed in this call (as a successor) is not mixed twice. Never
-    // locks, allocates or waits.
+    // (0..100) times its gain, clipped at full scale, if it is playing;
+    // `outFrame` is the output frame that `out` starts at, and `round` the
+    // output's count of its calls, so that a stream already mixed in this call
+    // (as a successor) is not mixed twice. Never locks, allocates or waits.
     Mixed MixInto(std::int16_t* out, std::uint32_t frames, std::uint32_t volume, std::uint64_t outFrame,
                   std::uint64_t round);
     // Output's mix: plays a stream that is stopped (a successor whose
@@ -112,6 +115,7 @@ private:
     std::atomic<std::uint32_t> m_finishedSerial;
     std::atomic<bool> m_quit{false};
     std::atomic<Stream*> m_successor{nullptr};
+    std::atomic<float> m_gain;
 
     // Heard, written by the mix as a sequence lock: odd while a write
     // is under way, so a reader tries again.

@@ -126,6 +126,44 @@ void OfferApe(const TagLib::APE::Tag* tag, PictureChoice& choice)
     if (nul >= 0) choice.Offer(data.mid(static_cast<unsigned>(nul) + 1), TagLib::String(), true);
 }
 
+// The iTunes items of an MP4 file (----:com.apple.iTunes:NAME, NAME in any
+// letter case) by their names, as the other formats' keys are.
+TagLib::PropertyMap ItunesItems(TagLib::File* file)
+{
+    TagLib::PropertyMap items;
+    const auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file);
+    if (!mp4 || !mp4->tag()) return items;
+    const TagLib::String prefix = "----:COM.APPLE.ITUNES:";
+    for (const auto& [key, item] : mp4->tag()->itemMap()) {
+        const TagLib::String upper = key.upper();
+        if (upper.startsWith(prefix)) items.insert(upper.substr(prefix.size()), item.toStringList());
+    }
+    return items;
+}
+
+// The first value of key, which Vorbis comments, APE and ID3v2 give by the
+// property map (which takes keys in any letter case) and MP4 by its items.
+std::string GainText(const TagLib::PropertyMap& properties, const TagLib::PropertyMap& itunes,
+                     const char* key)
+{
+    const std::string text = FirstOf(properties, key);
+    return text.empty() ? FirstOf(itunes, key) : text;
+}
+
+void ReadReplayGain(TagLib::File* file, const TagLib::PropertyMap& properties, ReplayGainTags& gain)
+{
+    const TagLib::PropertyMap itunes = ItunesItems(file);
+    const auto text = [&](const char* key) { return GainText(properties, itunes, key); };
+    gain.trackGain = ReplayGainDbOf(text("REPLAYGAIN_TRACK_GAIN"));
+    gain.trackPeak = ReplayGainPeakOf(text("REPLAYGAIN_TRACK_PEAK"));
+    gain.albumGain = ReplayGainDbOf(text("REPLAYGAIN_ALBUM_GAIN"));
+    gain.albumPeak = ReplayGainPeakOf(text("REPLAYGAIN_ALBUM_PEAK"));
+    // Opus's own, toward the output after its header's gain (which the
+    // decoder applies); a file with both is taken at its ReplayGain values.
+    if (!gain.trackGain) gain.trackGain = R128GainDbOf(text("R128_TRACK_GAIN"));
+    if (!gain.albumGain) gain.albumGain = R128GainDbOf(text("R128_ALBUM_GAIN"));
+}
+
 void ReadPicture(TagLib::File* file, PictureChoice& choice)
 {
     if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file)) {
@@ -152,7 +190,7 @@ void ReadPicture(TagLib::File* file, PictureChoice& choice)
 
 } // namespace
 
-extern "C" void lirvan_read_tags(const char* path, TrackTags* tags)
+extern "C" void lirvan_read_tags(const char* path, TrackTags* tags, bool picture)
 {
     // The audio's properties are the engine's business: only the tags are read.
     const TagLib::FileRef ref(path, false);
@@ -165,6 +203,8 @@ extern "C" void lirvan_read_tags(const char* path, TrackTags* tags)
     // "3" or "3/12": the number before any total.
     const int number = std::atoi(FirstOf(properties, "TRACKNUMBER").c_str());
     tags->trackNumber = number > 0 ? number : 0;
+    ReadReplayGain(ref.file(), properties, tags->replayGain);
+    if (!picture) return;
     PictureChoice choice(*tags);
     ReadPicture(ref.file(), choice);
 }

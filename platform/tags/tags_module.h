@@ -9,7 +9,8 @@
 inline constexpr const char* kTagsModule = "liblirvan_tags.so";
 
 // The module's one export: fills tags from the file at path, which the caller
-// has found to be a regular file; tags is left as it was where the file has
-// none. Any thread.
-extern "C" __attribute__((visibility("default"))) void lirvan_read_tags(const char* path, TrackTags* tags);
+// has found to be a regular file, the picture only when `picture` is true;
+// tags is left as it was where the file has none. Any thread.
+extern "C" __attribute__((visibility("default"))) void lirvan_read_tags(const char* path, TrackTags* tags,
+                                                                        bool picture);
 inline constexpr const char* kTagsEntry = "lirvan_read_tags";

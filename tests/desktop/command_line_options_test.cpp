@@ -42,6 +42,22 @@ TEST(CommandLineOptions, AnUnknownOptionIsOneLineNamingIt)
     EXPECT_EQ(Read({"-display", "-x"}).action, Action::Run);
 }
 
+TEST(CommandLineOptions, ReplayGainIsTheAlbumsUnlessChosen)
+{
+    EXPECT_EQ(Read({"a.mp3"}).replayGain, ReplayGainMode::kAlbum);
+    EXPECT_EQ(Read({"--replaygain=track", "a.mp3"}).replayGain, ReplayGainMode::kTrack);
+    const CommandLineOptions off = Read({"a.mp3", "--replaygain=off"});
+    EXPECT_EQ(off.action, Action::Run);
+    EXPECT_EQ(off.replayGain, ReplayGainMode::kOff);
+    const CommandLineOptions loud = Read({"--replaygain=loud"});
+    EXPECT_EQ(loud.action, Action::Error);
+    EXPECT_EQ(loud.error,
+              "lirvan1: option '--replaygain=loud' wants off, track or album (try 'lirvan1 --help')");
+    EXPECT_EQ(Read({"--replaygain"}).action, Action::Error);
+    EXPECT_EQ(Read({"--replaygains=off"}).action, Action::Error) << "unknown";
+    EXPECT_EQ(Read({"--", "--replaygain=loud"}).action, Action::Run) << "a file";
+}
+
 // The real player in a terminal with no display at all.
 struct PlayerRun {
     int exitCode;

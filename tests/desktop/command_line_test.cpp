@@ -58,6 +58,16 @@ TEST_F(CommandLineTest, TwoFilesReplaceTheTracksInOrderAndTheFirstPlays)
     EXPECT_EQ(w.userChooser.shown, 2);
 }
 
+TEST_F(CommandLineTest, ThePlayersOptionsAndTheDoubleDashAreNoFiles)
+{
+    const std::string first = w.File("a.mp3"), second = w.File("b.mp3");
+    Start({QStringLiteral("lirvan1"), QStringLiteral("--replaygain=track"), QString::fromStdString(first),
+           QStringLiteral("--"), QString::fromStdString(second)});
+    EXPECT_EQ(TrackCount(), 2);
+    EXPECT_EQ(TrackTable[0].path, first);
+    EXPECT_EQ(TrackTable[1].path, second);
+}
+
 TEST_F(CommandLineTest, MissingFileIsTakenAsAChosenFileThatCannotBePlayed)
 {
     const std::string missing = w.folder.Path() + "gone.mp3";

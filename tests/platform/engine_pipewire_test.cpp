@@ -11,14 +11,18 @@
 #include "engine_test_env.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/child_process.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/pipewire_world.h"
 #include "tests/support/transport_advance.h"
+
+#include "playlists/album_tracks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -69,6 +73,44 @@ Join JoinOf(const std::vector<double>& places, double lateInFirst,
     return join;
 }
 
+// A recorded tone's level: the median of its 50 ms windows' amplitude at
+// `hz`, the first and last (its edges) left out.
+double MedianLevel(const std::vector<float>& samples, double hz)
+{
+    const Span span = Audible(samples);
+    const std::size_t window = Frames(0.05);
+    std::vector<double> levels;
+    for (std::size_t at = span.begin + window; at + 2 * window <= span.end; at += window)
+        levels.push_back(ToneAmplitude(samples, at, at + window, hz));
+    if (levels.empty()) return 0;
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    return levels[levels.size() / 2];
+}
+
+double Db(double ratio) { return 20 * std::log10(ratio); }
+
+// An Ogg Opus file's bytes with the output gain of its header set to `q78`
+// (1/256 dB), the checksum of the header's page made again.
+std::string WithOpusHeaderGain(std::string ogg, std::int16_t q78)
+{
+    const std::size_t head = ogg.find("OpusHead");
+    if (!ogg.starts_with("OggS") || head == std::string::npos || ogg.size() < 27) return {};
+    ogg[head + 16] = char(q78 & 0xFF);
+    ogg[head + 17] = char((q78 >> 8) & 0xFF);
+    // The page: 27 bytes of header, its segment table, and the segments.
+    const std::size_t segments = static_cast<unsigned char>(ogg[26]);
+    std::size_t size = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i) size += static_cast<unsigned char>(ogg[27 + i]);
+    ogg.replace(22, 4, 4, '\0');
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= std::uint32_t(static_cast<unsigned char>(ogg[i])) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) ogg[22 + i] = char(crc >> (8 * i));
+    return ogg;
+}
+
 class EnginePipeWire : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(world.Start()) << "PipeWire did not start"; }
@@ -102,6 +144,31 @@ protected:
     bool PlacedAt(double seconds, HSTREAM stream)
     {
         return WaitUntil([&] { return engine->AudioGetPosition(stream) >= seconds * kBytesPerSecond; }, 5);
+    }
+
+    // A 1.5 s tone of 660 Hz at half of full scale, encoded into the file
+    // `name` (in the folder) by ffmpeg with `arguments`.
+    bool EncodeTone(const std::string& name, const std::string& arguments)
+    {
+        WriteToneWav(folder.File("tone.wav"), 1.5, 660, 0.5);
+        return EncodeWith("-i '" + folder.File("tone.wav") + "' " + arguments + " '" + folder.File(name) +
+                          "'");
+    }
+    // The samples recorded while the file (in the folder) played to its end,
+    // as the transport loads it: at the gain its tags give in album mode.
+    std::vector<float> HeardAsLoaded(const std::string& name)
+    {
+        recording = folder.File(name + ".raw");
+        if (!Record()) return {};
+        const TrackFile file = TrackFileOf(folder.File(name), ReplayGainMode::kAlbum);
+        engine = CreateSystemAudioEngine();
+        engine->AudioInit();
+        const HSTREAM stream = engine->AudioStreamCreateFile(file.path.c_str(), 0, 0, file.gain);
+        if (stream == 0) return {};
+        engine->AudioPlay(stream);
+        WaitUntil([&] { return engine->AudioIsActive(stream) == 0; }, 5);
+        EndRecording();
+        return ReadRawStereo(recording);
     }
 
     // The recording started and a 10 s place track played past its first
@@ -303,6 +370,99 @@ TEST_F(EnginePipeWire, TwoTracksOfAnAlbumImageJoinSampleForSample)
     const std::size_t gap = *join.gap;
     RecordProperty("gap_frames", int(gap));
     EXPECT_LE(gap, Frames(0.001)) << "no gap over 1 ms";
+}
+
+// Loudness from the tags: a track tagged -6 dB is heard 6 dB below the same
+// sound untagged, in FLAC (ReplayGain's comments) and in Opus (its R128 gain,
+// and its header's own output gain, which the decoder applies once).
+TEST_F(EnginePipeWire, TaggedTracksAreHeardAtTheirGain)
+{
+    ASSERT_TRUE(EncodeTone("plain.flac", ""));
+    ASSERT_TRUE(EncodeTone("tagged.flac",
+                           "-metadata 'REPLAYGAIN_TRACK_GAIN=-6.00 dB' "
+                           "-metadata REPLAYGAIN_TRACK_PEAK=0.5"));
+    ASSERT_TRUE(EncodeTone("plain.opus", "-c:a libopus"));
+    ASSERT_TRUE(EncodeTone("r128.opus", "-c:a libopus -metadata R128_TRACK_GAIN=-2816"));
+    WriteBytes(folder.File("header.opus"),
+               WithOpusHeaderGain(ReadBytes(folder.File("plain.opus")), -6 * 256));
+
+    const double flac = MedianLevel(HeardAsLoaded("plain.flac"), 660);
+    ASSERT_GT(flac, 0.4) << "heard untagged";
+    const double opus = MedianLevel(HeardAsLoaded("plain.opus"), 660);
+    ASSERT_GT(opus, 0.4) << "heard untagged";
+    for (const auto& [name, untagged] :
+         {std::pair{"tagged.flac", flac}, {"r128.opus", opus}, {"header.opus", opus}}) {
+        const double db = Db(MedianLevel(HeardAsLoaded(name), 660) / untagged);
+        RecordProperty(std::string(name) + "_db", std::to_string(db));
+        EXPECT_NEAR(db, -6.0, 0.2) << name;
+    }
+}
+
+// A gain that would take the peak past full scale stops where the peak
+// reaches it: +12 dB on a tone whose tags give its peak as 0.6 rises 4.4 dB,
+// and no sample is clipped.
+TEST_F(EnginePipeWire, AGainIsHeldBelowClippingByThePeak)
+{
+    ASSERT_TRUE(EncodeTone("plain.flac", ""));
+    ASSERT_TRUE(EncodeTone("loud.flac",
+                           "-metadata 'REPLAYGAIN_TRACK_GAIN=+12.00 dB' "
+                           "-metadata REPLAYGAIN_TRACK_PEAK=0.6"));
+    const double plain = MedianLevel(HeardAsLoaded("plain.flac"), 660);
+    ASSERT_GT(plain, 0.4) << "heard untagged";
+    const std::vector<float> loud = HeardAsLoaded("loud.flac");
+    EXPECT_NEAR(Db(MedianLevel(loud, 660) / plain), Db(1 / 0.6), 0.2);
+    const std::string raw = ReadBytes(recording);
+    std::vector<std::int16_t> samples(raw.size() / sizeof(std::int16_t));
+    std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(std::int16_t));
+    EXPECT_EQ(std::count_if(samples.begin(), samples.end(),
+                            [](std::int16_t s) { return s >= 32767 || s <= -32767; }),
+              0)
+        << "no sample clipped";
+}
+
+// A gapless advance to a track of another gain: the first's last frame at
+// its gain, the second's first frame at its own, nothing between.
+TEST_F(EnginePipeWire, TheGainChangesExactlyWhereTheNextTrackJoins)
+{
+    ASSERT_TRUE(Record());
+    ASSERT_TRUE(WritePlaceTrack(folder.File("a.wav"), 2.0));
+    ASSERT_TRUE(WritePlaceTrack(folder.File("b.wav"), 2.0));
+    ASSERT_TRUE(EncodeWith("-i '" + folder.File("b.wav") + "' -metadata 'REPLAYGAIN_TRACK_GAIN=-6.02 dB' '" +
+                           folder.File("b.flac") + "'"));
+    const TrackFile a = TrackFileOf(folder.File("a.wav"), ReplayGainMode::kAlbum);
+    const TrackFile b = TrackFileOf(folder.File("b.flac"), ReplayGainMode::kAlbum);
+    ASSERT_NEAR(b.gain, 0.5, 0.001);
+    engine = CreateSystemAudioEngine();
+    engine->AudioInit();
+    const HSTREAM first = engine->AudioStreamCreateFile(a.path.c_str(), 0, 0, a.gain);
+    ASSERT_NE(first, 0u);
+    engine->AudioPlay(first);
+    engine->AudioPrepareNext(b.path.c_str(), 0, 0, b.gain);
+    ASSERT_TRUE(WaitUntil([&] { return engine->AudioIsActive(first) == 0; }, 5));
+    const HSTREAM next = AdvanceAsTheTransport(*engine, first, b);
+    ASSERT_NE(next, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(next) == 0; }, 5));
+    EndRecording();
+
+    // Each frame read at either gain: the first track only at full gain, the
+    // second only at half, and the second's start right after the first's end.
+    const std::vector<double> full = PlacesHeard(recording, 2.0, 1.0);
+    const std::vector<double> half = PlacesHeard(recording, 2.0, 0.5);
+    const auto lastOfFirst = std::find_if(full.rbegin(), full.rend(), [](double p) { return p > 1.9; });
+    ASSERT_NE(lastOfFirst, full.rend()) << "the first track heard at its gain";
+    const std::size_t end = std::size_t(full.rend() - lastOfFirst);
+    const auto second = std::find_if(half.begin() + std::ptrdiff_t(end), half.end(),
+                                     [](double p) { return p >= 0 && p < 0.1; });
+    ASSERT_NE(second, half.end()) << "the second track heard at its gain";
+    const std::size_t gap = std::size_t(second - half.begin()) - end;
+    RecordProperty("gap_frames", int(gap));
+    EXPECT_LE(gap, Frames(0.001)) << "no gap over 1 ms, nothing at another gain";
+    EXPECT_EQ(std::count_if(full.begin() + std::ptrdiff_t(end), full.end(), [](double p) { return p >= 0; }),
+              0)
+        << "nothing of the second at the first's gain";
+    EXPECT_GE(std::count_if(half.begin() + std::ptrdiff_t(end), half.end(), [](double p) { return p >= 0; }),
+              std::ptrdiff_t(Frames(1.9)))
+        << "the second heard whole at its gain";
 }
 
 } // namespace

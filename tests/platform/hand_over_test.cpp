@@ -286,3 +286,16 @@ TEST(HandOver, AfterALostQueueTheStreamThatFollowedPlaysAgainFromWhatWasHeard)
         EXPECT_EQ(rig.Heard(), "1:0-3999 2:0-4999");
     }
 }
+
+// Prepared again for its path at another gain (its tags changed), the stream
+// prepared plays at the new gain from its first frame.
+TEST(HandOver, AStreamKeptPreparedTakesTheGainAskedLast)
+{
+    Rig rig;
+    rig.Play(1);
+    rig.Prepare("next", 2000);
+    EXPECT_TRUE(rig.handOver.KeepPrepared(TrackSource{"next", {}}, 0.5f));
+    ASSERT_TRUE(rig.MixUntil([&] { return !rig.handOver.AnyPlaying(rig.Head()); }));
+    EXPECT_TRUE(rig.Mixed(1000));
+    EXPECT_FALSE(rig.Mixed(2000)) << "nothing at the gain it was prepared at";
+}

@@ -1,6 +1,6 @@
 // Each container's embedded picture as the tag module finds it, in files that
 // ffmpeg (and wavpack, for APE tags) makes, and the front cover chosen over
-// pictures before it.
+// pictures before it; each container's ReplayGain values.
 
 #include "fake_platform.h"
 #include "platform/track_tags.h"
@@ -87,6 +87,58 @@ std::string WithAsfPicture(std::string asf, const std::string& png)
     asf.replace(16, 8, LittleEndian(headerSize + object.size(), 8));
     asf.replace(24, 4, LittleEndian(LittleEndianAt(asf, 24) + 1, 4));
     return asf;
+}
+
+std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The offset of the MP4 atom `type` among the atoms in [begin, end) of bytes;
+// npos when none is.
+std::size_t Mp4Atom(const std::string& bytes, std::size_t begin, std::size_t end, const char* type)
+{
+    for (std::size_t at = begin; at + 8 <= end;) {
+        const std::size_t size = BigEndianAt(bytes, at);
+        if (size < 8 || at + size > end) break;
+        if (bytes.compare(at + 4, 4, type) == 0) return at;
+        at += size;
+    }
+    return std::string::npos;
+}
+
+std::string Mp4Box(const std::string& type, const std::string& body)
+{
+    return BigEndian32(std::uint32_t(8 + body.size())) + type + body;
+}
+
+// An M4A's bytes (ffmpeg's: the moov after the audio, its udta, meta and ilst
+// present) with iTunes items added, as taggers write ReplayGain into MP4 and
+// ffmpeg does not: ----:com.apple.iTunes:NAME holding UTF-8 text.
+std::string WithItunesItems(std::string mp4, const std::vector<std::pair<std::string, std::string>>& items)
+{
+    const std::string flags(4, '\0');
+    std::string added;
+    for (const auto& [name, value] : items)
+        added += Mp4Box("----",
+                        Mp4Box("mean", flags + "com.apple.iTunes") + Mp4Box("name", flags + name) +
+                            Mp4Box("data", BigEndian32(1) + flags + value));
+    std::vector<std::size_t> path;
+    std::size_t at = Mp4Atom(mp4, 0, mp4.size(), "moov");
+    // meta's children follow its version and flags.
+    for (const auto& [child, skip] : {std::pair{"udta", 8}, {"meta", 8}, {"ilst", 12}}) {
+        if (at == std::string::npos) return {};
+        path.push_back(at);
+        at = Mp4Atom(mp4, at + skip, at + BigEndianAt(mp4, at), child);
+    }
+    if (at == std::string::npos) return {};
+    path.push_back(at);
+    mp4.insert(at + BigEndianAt(mp4, at), added);
+    for (const std::size_t atom : path)
+        mp4.replace(atom, 4, BigEndian32(BigEndianAt(mp4, atom) + std::uint32_t(added.size())));
+    return mp4;
 }
 
 class TrackTagsPictures : public ::testing::Test {
@@ -176,6 +228,41 @@ TEST_F(TrackTagsPictures, TheFrontCoverIsChosenOverOnesBeforeIt)
         ASSERT_TRUE(EncodeWith(twoPictures + "'" + File(name) + "'")) << name;
         EXPECT_EQ(ReadTrackTags(File(name)).picture, front) << name;
     }
+}
+
+// Gains and peaks as each container carries them, their keys in any letter
+// case; Opus's R128 gains 5 dB up to ReplayGain's reference.
+TEST_F(TrackTagsPictures, EachContainersReplayGainIsRead)
+{
+    const std::string tags =
+        "-metadata REPLAYGAIN_TRACK_GAIN='-6.00 dB' -metadata replaygain_track_peak=0.5 "
+        "-metadata Replaygain_Album_Gain='-7.50 dB' -metadata REPLAYGAIN_ALBUM_PEAK=0.75 ";
+    const ReplayGainTags expected{-6.0, 0.5, -7.5, 0.75};
+    for (const std::string name : {"gains.flac", "gains.mp3", "gains.ogg"})
+        ASSERT_TRUE(EncodeWith("-f lavfi -i sine=d=1 " + tags + "'" + File(name) + "'")) << name;
+    ASSERT_TRUE(EncodeWith("-f lavfi -i sine=d=1 '" + File("gains.m4a") + "'"));
+    WriteBytes(File("gains.m4a"),
+               WithItunesItems(ReadBytes(File("gains.m4a")),
+                               {{"replaygain_track_gain", "-6.00 dB"},
+                                {"replaygain_track_peak", "0.500000"},
+                                {"REPLAYGAIN_ALBUM_GAIN", "-7.50 dB"},
+                                {"replaygain_album_peak", "0.750000"}}));
+    ASSERT_TRUE(EncodeWith("-f lavfi -i sine=d=1 '" + File("source.wav") + "'"));
+    const std::string wavpack =
+        "wavpack -q -y -w 'REPLAYGAIN_TRACK_GAIN=-6.00 dB' -w replaygain_track_peak=0.5 "
+        "-w 'Replaygain_Album_Gain=-7.50 dB' -w REPLAYGAIN_ALBUM_PEAK=0.75 '" +
+        File("source.wav") + "' -o '" + File("gains.wv") + "'";
+    ASSERT_EQ(std::system(wavpack.c_str()), 0);
+    for (const std::string name : {"gains.flac", "gains.mp3", "gains.ogg", "gains.m4a", "gains.wv"}) {
+        EXPECT_EQ(ReadTrackTags(File(name)).replayGain, expected) << name;
+        EXPECT_EQ(ReadReplayGainTags(File(name)), expected) << name;
+    }
+    ASSERT_TRUE(EncodeWith("-f lavfi -i sine=d=1 -c:a libopus -metadata R128_TRACK_GAIN=-2816 "
+                           "-metadata r128_album_gain=-3200 '" +
+                           File("gains.opus") + "'"));
+    EXPECT_EQ(ReadReplayGainTags(File("gains.opus")),
+              (ReplayGainTags{-6.0, std::nullopt, -7.5, std::nullopt}));
+    EXPECT_EQ(ReadReplayGainTags(File("missing.flac")), ReplayGainTags{});
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "playback/playback_model.h"
 #include "playback/transport_state.h"
 #include "playlists/tables.h"
+#include "tests/support/audio_fixtures.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/player_harness.h"
 
 #include <QSignalSpy>
@@ -135,4 +137,30 @@ TEST(PlaybackModelPrepareNext, NothingWhileNoStreamIsLoaded)
     model.Stop();
     model.RefreshTrackList();
     EXPECT_EQ(engine.prepared, "") << "stopped, nothing advances";
+}
+
+// Each track is loaded, and prepared to follow, at the gain its tags give in
+// the mode set: the album's by default, the track's, or none.
+TEST(PlaybackModelReplayGain, TracksLoadAndArePreparedAtTheirTagsGain)
+{
+    ResetPlayerState();
+    TempExeFolder folder;
+    const std::string album = folder.Path() + "album.flac", plain = folder.Path() + "plain.flac";
+    ASSERT_TRUE(EncodeWith("-f lavfi -i sine=d=0.2 -metadata 'REPLAYGAIN_TRACK_GAIN=-6.02 dB' -metadata "
+                           "'REPLAYGAIN_ALBUM_GAIN=-12.04 dB' '" +
+                           album + "'"));
+    ASSERT_TRUE(EncodeWith("-f lavfi -i sine=d=0.2 '" + plain + "'"));
+    FakeAudioEngine engine;
+    PlaybackModel model(engine);
+    model.OpenTracks({plain, album});
+    EXPECT_EQ(engine.CallsOf("AudioStreamCreateFile").back(), "AudioStreamCreateFile " + plain) << "untagged";
+    EXPECT_EQ(engine.prepared, album + " x0.250");
+    model.PlayTrack(1);
+    EXPECT_EQ(engine.CallsOf("AudioStreamCreateFile").back(), "AudioStreamCreateFile " + album + " x0.250");
+    model.SetReplayGainMode(ReplayGainMode::kTrack);
+    model.PlayTrack(1);
+    EXPECT_EQ(engine.CallsOf("AudioStreamCreateFile").back(), "AudioStreamCreateFile " + album + " x0.500");
+    model.SetReplayGainMode(ReplayGainMode::kOff);
+    model.PlayTrack(0);
+    EXPECT_EQ(engine.prepared, album);
 }

@@ -216,4 +216,26 @@ TEST_F(AlbumTracksTest, AFolderListsAnAlbumOnceAsItsTracks)
                 ::testing::ElementsAre(album + "/Альбом.cue/01", album + "/Альбом.cue/02"));
 }
 
+// A sheet's REM REPLAYGAIN lines give its tracks' gains: the album's for the
+// sheet, each track's its own.
+TEST_F(AlbumTracksTest, ASheetsReplayGainIsItsTracksGain)
+{
+    Write("a.wav", "image");
+    const std::string sheet = Write("a.cue",
+                                    "REM REPLAYGAIN_ALBUM_GAIN -12.04 dB\n"
+                                    "REM REPLAYGAIN_ALBUM_PEAK 0.125\n"
+                                    "FILE \"a.wav\" WAVE\n"
+                                    "  TRACK 01 AUDIO\n"
+                                    "    REM REPLAYGAIN_TRACK_GAIN -6.02 dB\n"
+                                    "    INDEX 01 00:00:00\n"
+                                    "  TRACK 02 AUDIO\n"
+                                    "    INDEX 01 01:00:00\n");
+    const std::string first = AlbumTrackPath(sheet, 1), second = AlbumTrackPath(sheet, 2);
+    EXPECT_NEAR(TrackFileOf(first, ReplayGainMode::kAlbum).gain, 0.25, 0.001);
+    EXPECT_NEAR(TrackFileOf(first, ReplayGainMode::kTrack).gain, 0.5, 0.001);
+    EXPECT_NEAR(TrackFileOf(second, ReplayGainMode::kTrack).gain, 0.25, 0.001) << "the album's, having none";
+    EXPECT_EQ(TrackFileOf(second, ReplayGainMode::kOff).gain, 1.0f);
+    EXPECT_EQ(TrackFileOf(second).gain, 1.0f);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "fake_audio_engine.h"
 
+#include <cstdio>
 #include <cstring>
 
 void FakeAudioEngine::Record(const std::string& operation, std::uint64_t value)
@@ -7,10 +8,16 @@ void FakeAudioEngine::Record(const std::string& operation, std::uint64_t value)
     calls.push_back(operation + " " + std::to_string(value));
 }
 
-std::string FakeAudioEngine::Stretch(std::uint64_t offset, std::uint64_t length)
+std::string FakeAudioEngine::Stretch(std::uint64_t offset, std::uint64_t length, float gain)
 {
-    if (offset == 0 && length == 0) return {};
-    return " @" + std::to_string(offset) + "+" + std::to_string(length);
+    std::string text;
+    if (offset != 0 || length != 0) text = " @" + std::to_string(offset) + "+" + std::to_string(length);
+    if (gain != 1.0f) {
+        char factor[32];
+        std::snprintf(factor, sizeof factor, " x%.3f", gain);
+        text += factor;
+    }
+    return text;
 }
 
 int FakeAudioEngine::Count(const std::string& operation) const
@@ -34,9 +41,10 @@ bool FakeAudioEngine::AudioInit()
     return true;
 }
 
-HSTREAM FakeAudioEngine::AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length)
+HSTREAM FakeAudioEngine::AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length,
+                                               float gain)
 {
-    calls.push_back(std::string("AudioStreamCreateFile ") + path + Stretch(offset, length));
+    calls.push_back(std::string("AudioStreamCreateFile ") + path + Stretch(offset, length, gain));
     if (!initialised || unplayable.count(path)) return 0;
     live.insert(++lastHandle);
     return lastHandle;
@@ -115,9 +123,10 @@ bool FakeAudioEngine::AudioSetVolume(std::uint32_t newVolume)
 }
 
 // Kept apart from calls: the transport's calls and their order are what the tests compare.
-bool FakeAudioEngine::AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length)
+bool FakeAudioEngine::AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length,
+                                       float gain)
 {
-    prepared = path ? path + Stretch(offset, length) : "";
+    prepared = path ? path + Stretch(offset, length, gain) : "";
     return false;
 }
 

@@ -12,7 +12,8 @@ class FakeAudioEngine final : public AudioEngine {
 public:
     // What was called, in order: the operation's name and its handle or value,
     // e.g. "AudioPlay 1", "AudioSetVolume 100", "AudioStreamCreateFile /a.mp3",
-    // and for a stretch of a file "AudioStreamCreateFile /a.flac @4000+1000".
+    // for a stretch of a file "AudioStreamCreateFile /a.flac @4000+1000", and
+    // for a gain other than 1 "AudioStreamCreateFile /a.mp3 x0.501".
     std::vector<std::string> calls;
 
     // Scripted answers.
@@ -36,7 +37,8 @@ public:
     std::vector<std::string> CallsOf(const std::string& operation) const;
 
     bool AudioInit() override;
-    HSTREAM AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length) override;
+    HSTREAM AudioStreamCreateFile(const char* path, std::uint64_t offset, std::uint64_t length,
+                                  float gain = 1.0f) override;
     bool AudioStreamFree(HSTREAM handle) override;
     bool AudioPlay(HSTREAM handle) override;
     bool AudioPause(HSTREAM handle) override;
@@ -48,11 +50,13 @@ public:
     std::uint32_t AudioGetData(HSTREAM handle, void* buffer, std::uint32_t request) override;
     std::uint32_t AudioGetVolume() override;
     bool AudioSetVolume(std::uint32_t volume) override;
-    bool AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length) override;
+    bool AudioPrepareNext(const char* path, std::uint64_t offset, std::uint64_t length,
+                          float gain = 1.0f) override;
     StationWords AudioGetStationWords(HSTREAM handle) override;
 
 private:
     void Record(const std::string& operation, std::uint64_t value);
-    // " @offset+length" for a stretch of a file, "" for the whole.
-    static std::string Stretch(std::uint64_t offset, std::uint64_t length);
+    // " @offset+length" for a stretch of a file, "" for the whole; then
+    // " xGAIN" (three decimals) for a gain other than 1.
+    static std::string Stretch(std::uint64_t offset, std::uint64_t length, float gain);
 };
