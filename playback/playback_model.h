@@ -74,6 +74,10 @@ public:
     // Sets the output volume (0..100), applied at once once the engine has
     // been initialised, and at every Play.
     void SetVolume(int volume);
+    // Whether anything shows the meter and the position slider (the window
+    // is not minimised, hidden or unmapped). Unseen, a tick does no meter or
+    // slider work; it still follows the volume and advances at a track's end.
+    void SetViewsSeen(bool seen) { m_viewsSeen = seen; }
     // Replaces the tracks with paths (as many as the table holds) and plays
     // the current one; nothing without paths. Returns how many did not fit.
     std::size_t OpenTracks(const std::vector<std::string>& paths);
@@ -82,8 +86,9 @@ public:
     // The track table was changed by a playlist command: the lists follow, and
     // the engine is told anew which track the advance would load.
     void RefreshTrackList();
-    // One tick of the playback timer: the meter, the shown position, and the
-    // advance to the next track when the stream has ended.
+    // One tick of the playback timer: the meter, the shown position, the
+    // volume as the engine has it (the desktop's mixer may have set it), and
+    // the advance to the next track when the stream has ended.
     void Tick();
     // Creates a stream for path and plays it; the caller has stopped first and
     // made the track current.
@@ -124,7 +129,13 @@ private:
     void SetStreamLoaded(bool loaded);
     void StartTimer();
     void KillTimer();
-    void ApplyVolume();
+    // Sets the model's volume on the engine once it is initialised; with
+    // `follow`, first takes the engine's when someone else changed it since
+    // the model last set it (so that a Play never undoes the desktop's mixer).
+    void ApplyVolume(bool follow);
+    // The engine's `volume`, when it is not what the model last set or took:
+    // the model's from now on, its views told, nothing set back.
+    void FollowVolume(std::uint32_t volume);
     // Tells the engine the path the timer's advance would load now (empty
     // when no stream plays or the table is empty), so that it may open it
     // ahead. Kept apart from the transport's calls, whose order it never changes.
@@ -139,4 +150,7 @@ private:
     PlaybackState m_state = PlaybackState::Stopped;
     bool m_streamLoaded = false;
     int m_volume = kFullVolume;
+    // The engine's volume as the model last set or took it; -1 before it first set one.
+    int m_appliedVolume = -1;
+    bool m_viewsSeen = true;
 };

@@ -9,6 +9,7 @@
 
 #include "audio_capture.h"
 #include "engine_test_env.h"
+#include "mixer_volume.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pipewire_world.h"
@@ -303,6 +304,15 @@ TEST_F(EnginePipeWire, TwoTracksOfAnAlbumImageJoinSampleForSample)
     const std::size_t gap = *join.gap;
     RecordProperty("gap_frames", int(gap));
     EXPECT_LE(gap, Frames(0.001)) << "no gap over 1 ms";
+}
+
+// The desktop's mixer (pactl here) sets the player's stream's volume: the
+// player's volume follows it and never sets it back.
+TEST_F(EnginePipeWire, TheMixersVolumeIsThePlayersAndStays)
+{
+    WriteToneWav(folder.File("first.wav"), 12.0, 440, 0.5);
+    WriteToneWav(folder.File("second.wav"), 3.0, 660, 0.5);
+    ExpectTheMixersVolumeFollowedAndKept(folder.File("first.wav"), folder.File("second.wav"));
 }
 
 } // namespace
