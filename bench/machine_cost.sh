@@ -12,9 +12,11 @@
 # - player and server together, and the latency the stream asked of the
 #   graph (node.latency in pw-dump), which sets the graph's quantum.
 #
-# Then each build's own CPU with its window shown on an Xvfb of the script's
-# own, and with the window unmapped (as on another workspace), beside
-# ffplay's. How soon a pause, a seek and a stop are heard on PipeWire is
+# Then the same for the two builds on a PulseAudio daemon of the script's own
+# (bench/pulse_server.sh; the daemon's CPU and wake-ups as the server's), and
+# each build's own CPU with its window shown on an Xvfb of the script's own,
+# and with the window unmapped (as on another workspace), beside ffplay's.
+# How soon a pause, a seek and a stop are heard on PipeWire is
 # bench/before_after.sh's; on PulseAudio the recorded tests assert it.
 #
 # Medians of RUNS runs.
@@ -120,6 +122,28 @@ for name in "${players[@]}"; do
 done
 best=$(for name in "${players[@]:2}"; do median <"$work/$name.total"; done | sort -g | head -1)
 echo "  target: after's total <= half the best peer's ($best / 2), and no more than before's on PulseAudio"
+
+# The same two builds on the PulseAudio daemon.
+kill ${servers[@]+"${servers[@]}"} 2>/dev/null || true
+servers=()
+source bench/pulse_server.sh
+pulse_setup
+unset SDL_AUDIODRIVER
+start_server
+servers+=("$daemon")
+server_pids() { echo "$daemon"; }
+latency() { echo -; }
+for run in $(seq "$runs"); do
+  QT_QPA_PLATFORM=offscreen measure pulse-before "$work/player0/lirvan1" "$work/song.mp3"
+  QT_QPA_PLATFORM=offscreen measure pulse-after "$work/player1/lirvan1" "$work/song.mp3"
+done
+printf '\non the PulseAudio daemon (null sink at 44.1 kHz)\n'
+printf '%-13s %7s %12s %18s %10s\n' player "ms/s" "server ms/s" "server wake-ups/s" total
+for name in pulse-before pulse-after; do
+  printf '%-13s %7s %12s %18s %10s\n' "$name" "$(median <"$work/$name.player")" \
+    "$(median <"$work/$name.server")" "$(median <"$work/$name.wakeups")" "$(median <"$work/$name.total")"
+done
+echo "  target: after's total no more than before's"
 
 # The window shown, then unmapped, on an X server of the script's own.
 display=:$((RANDOM % 500 + 100))
