@@ -311,7 +311,7 @@ TEST_F(EnginePipeWire, TwoTracksOfAnAlbumImageJoinSampleForSample)
 TEST_F(EnginePipeWire, TheMixersVolumeIsThePlayersAndStays)
 {
     WriteToneWav(folder.File("first.wav"), 12.0, 440, 0.5);
-    WriteToneWav(folder.File("second.wav"), 3.0, 660, 0.5);
+    WriteToneWav(folder.File("second.wav"), 6.0, 660, 0.5);
     ExpectTheMixersVolumeFollowedAndKept(folder.File("first.wav"), folder.File("second.wav"));
 }
 

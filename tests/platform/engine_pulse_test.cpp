@@ -283,13 +283,17 @@ TEST_F(EnginePulse, PlayWithNoServerIsHeardWhenTheServerStartsWithNoNewPlay)
 }
 
 // The desktop's mixer (pactl here) sets the player's stream's volume: the
-// player's volume follows it and never sets it back.
+// player's volume follows it and never sets it back, also when the daemon
+// crashed and its stream is opened anew.
 TEST_F(EnginePulse, TheMixersVolumeIsThePlayersAndStays)
 {
     ASSERT_TRUE(pulse.StartServer()) << "pulseaudio did not start";
     WriteToneWav(folder.File("first.wav"), 12.0, 440, 0.5);
-    WriteToneWav(folder.File("second.wav"), 3.0, 660, 0.5);
-    ExpectTheMixersVolumeFollowedAndKept(folder.File("first.wav"), folder.File("second.wav"));
+    WriteToneWav(folder.File("second.wav"), 6.0, 660, 0.5);
+    ExpectTheMixersVolumeFollowedAndKept(folder.File("first.wav"), folder.File("second.wav"), [&] {
+        pulse.KillServer();
+        EXPECT_TRUE(pulse.StartServer()) << "pulseaudio did not start again";
+    });
 }
 
 TEST_F(EnginePulse, PauseAndStopLeaveNoPlayingStreamOnTheSink)

@@ -53,7 +53,8 @@ bool SetSinkInputVolume(int index, const std::string& volume)
     return std::system(command.c_str()) == 0;
 }
 
-void ExpectTheMixersVolumeFollowedAndKept(const std::string& first, const std::string& second)
+void ExpectTheMixersVolumeFollowedAndKept(const std::string& first, const std::string& second,
+                                          const std::function<void()>& outage)
 {
     std::unique_ptr<AudioEngine> engine = CreateSystemAudioEngine();
     auto model = std::make_unique<PlaybackModel>(*engine);
@@ -82,6 +83,11 @@ void ExpectTheMixersVolumeFollowedAndKept(const std::string& first, const std::s
     EXPECT_EQ(model->CurrentTrack(), 1);
     EXPECT_EQ(SinkInputVolume(PlayerSinkInput()), kMixersHalf) << "kept at the next track";
     EXPECT_EQ(model->Volume(), 13);
+    if (outage) {
+        outage();
+        EXPECT_TRUE(QTest::qWaitFor([] { return PlayerSinkInput() >= 0; }, 5000)) << "back after the outage";
+        EXPECT_EQ(SinkInputVolume(PlayerSinkInput()), kMixersHalf) << "kept after the outage";
+    }
     model->Stop();
     model.reset();
 }

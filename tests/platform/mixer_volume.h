@@ -2,6 +2,7 @@
 // The desktop's mixer as the engine's tests play it (pactl on the player's
 // stream), and the one scenario both servers' tests run with it.
 
+#include <functional>
 #include <string>
 
 // The index of the first playback stream at the server (the player's, the
@@ -12,8 +13,11 @@ long SinkInputVolume(int index);
 // Sets it as a mixer does ("50%", say); true when pactl took it.
 bool SetSinkInputVolume(int index, const std::string& volume);
 
-// Plays `first` (12 s or more) and then `second` through the playback model
-// on the system engine: a volume the mixer sets on the stream is followed by
-// the model (and so by its views), never set back, and stays over a pause of
-// 5 s and at the next track. Reports through gtest.
-void ExpectTheMixersVolumeFollowedAndKept(const std::string& first, const std::string& second);
+// Plays `first` (12 s or more) and then `second` (6 s or more) through the
+// playback model on the system engine: a volume the mixer sets on the stream
+// is followed by the model (and so by its views), never set back, and stays
+// over a pause of 5 s, at the next track, and, when `outage` is given (it
+// ends the server and starts it again), on the stream opened after it.
+// Reports through gtest.
+void ExpectTheMixersVolumeFollowedAndKept(const std::string& first, const std::string& second,
+                                          const std::function<void()>& outage = {});
