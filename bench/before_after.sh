@@ -35,25 +35,10 @@ for command in pipewire wireplumber pipewire-pulse parec ffplay dbus-daemon dbus
 done
 
 work=$(mktemp -d)
-servers=()
+source bench/pipewire_world.sh
 trap 'kill ${servers[@]+"${servers[@]}"} 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p -m 700 "$work/run"
-mkdir -p "$work/home"
-export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" XDG_STATE_HOME="$work/home/state"
-export XDG_CONFIG_HOME="$work/home/config" QT_QPA_PLATFORM=offscreen
-unset PULSE_SERVER SDL_AUDIODRIVER
-eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | {
-  read -r address; read -r pid; echo "export DBUS_SESSION_BUS_ADDRESS='$address'; servers+=($pid)"; })"
-pipewire >"$work/pipewire.log" 2>&1 &
-servers+=($!)
-for _ in $(seq 100); do [ -S "$work/run/pipewire-0" ] && break; sleep 0.05; done
-wireplumber >"$work/wireplumber.log" 2>&1 &
-servers+=($!)
-pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
-servers+=($!)
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl load-module module-null-sink sink_name=bench rate=48000 channels=2 >/dev/null
-pactl set-default-sink bench
+export QT_QPA_PLATFORM=offscreen
+start_pipewire
 parec -d bench.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=20 >"$work/monitor.raw" &
 servers+=($!)
 sleep 0.5

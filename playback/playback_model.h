@@ -85,6 +85,10 @@ public:
     // Which ReplayGain each track loaded or prepared from now on plays at
     // (the album's by default); what plays keeps its own.
     void SetReplayGainMode(ReplayGainMode mode) { m_replayGain = mode; }
+    // Whether anything shows the meter and the position slider (the window
+    // is not minimised, hidden or unmapped). Unseen, a tick does no meter or
+    // slider work; it still follows the volume and advances at a track's end.
+    void SetViewsSeen(bool seen) { m_viewsSeen = seen; }
     // Replaces the tracks with paths (as many as the table holds) and plays
     // the current one; nothing without paths. Returns how many did not fit.
     // titles, where given, are a list's titles of the paths (ExpandTracks):
@@ -96,8 +100,9 @@ public:
     // The track table was changed by a playlist command: the lists follow, and
     // the engine is told anew which track the advance would load.
     void RefreshTrackList();
-    // One tick of the playback timer: the meter, the shown position, what a
-    // station says, and the advance to the next track when the stream has
+    // One tick of the playback timer: the meter, the shown position, the
+    // volume as the engine has it (the desktop's mixer may have set it), what
+    // a station says, and the advance to the next track when the stream has
     // ended; a station that ends could not be reached and stops instead, as a
     // track that cannot be played does.
     void Tick();
@@ -145,7 +150,13 @@ private:
     void SetStreamLoaded(bool loaded);
     void StartTimer();
     void KillTimer();
-    void ApplyVolume();
+    // Sets the model's volume on the engine once it is initialised; with
+    // `follow`, first takes the engine's when someone else changed it since
+    // the model last set it (so that a Play never undoes the desktop's mixer).
+    void ApplyVolume(bool follow);
+    // The engine's `volume`, when it is not what the model last set or took:
+    // the model's from now on, its views told, nothing set back.
+    void FollowVolume(std::uint32_t volume);
     // Tells the engine the path the timer's advance would load now (empty
     // when no stream plays or the table is empty), so that it may open it
     // ahead. Kept apart from the transport's calls, whose order it never changes.
@@ -170,4 +181,7 @@ private:
     bool m_station = false;
     StationWords m_words;
     ReplayGainMode m_replayGain = ReplayGainMode::kAlbum;
+    // The engine's volume as the model last set or took it; -1 before it first set one.
+    int m_appliedVolume = -1;
+    bool m_viewsSeen = true;
 };

@@ -25,17 +25,22 @@ int PositionPercentOf(std::uint64_t position, double unit)
 
 void PlaybackModel::Tick()
 {
-    m_engine.AudioGetData(stream, fftBuffer, kAudioDataFft2048);
-    for (int band = 0; band < kMeterBands; ++band) {
-        emit MeterShown(band, MeterStep(MeterBandSum(fftBuffer, band), meterLevel[band], meterQuiet[band]));
-    }
+    if (m_viewsSeen) {
+        m_engine.AudioGetData(stream, fftBuffer, kAudioDataFft2048);
+        for (int band = 0; band < kMeterBands; ++band) {
+            emit MeterShown(band,
+                            MeterStep(MeterBandSum(fftBuffer, band), meterLevel[band], meterQuiet[band]));
+        }
 
-    const std::uint64_t position = m_engine.AudioGetPosition(stream);
-    percentUnit = PercentUnitOf(streamLength);
-    // Recorded before the slider moves, so that its notification does not seek.
-    positionPercent = PositionPercentOf(position, percentUnit);
+        const std::uint64_t position = m_engine.AudioGetPosition(stream);
+        percentUnit = PercentUnitOf(streamLength);
+        // Recorded before the slider moves, so that its notification does not seek.
+        positionPercent = PositionPercentOf(position, percentUnit);
+    }
+    if (const std::uint32_t volume = m_engine.AudioGetVolume(); volume != kAudioVolumeUnknown)
+        FollowVolume(volume);
     const bool active = m_engine.AudioIsActive(stream) != 0;
-    emit PositionShown(positionPercent);
+    if (m_viewsSeen) emit PositionShown(positionPercent);
     PollStationWords();
     if (active) return;
     // A station never ends: one that does could not be reached (or reached

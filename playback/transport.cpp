@@ -48,7 +48,7 @@ void PlaybackModel::Play()
     StartTimer();
     SetState(PlaybackState::Playing);
     m_engine.AudioPlay(stream);
-    ApplyVolume();
+    ApplyVolume(true);
 }
 
 void PlaybackModel::Pause()
@@ -94,13 +94,26 @@ void PlaybackModel::SetVolume(int volume)
         m_volume = volume;
         emit VolumeChanged(volume);
     }
-    ApplyVolume();
+    ApplyVolume(false);
 }
 
-void PlaybackModel::ApplyVolume()
+void PlaybackModel::ApplyVolume(bool follow)
 {
     // Before the first load the engine knows no volume: the volume waits for the first Play.
-    if (m_engine.AudioGetVolume() != kAudioVolumeUnknown) {
-        m_engine.AudioSetVolume(static_cast<std::uint32_t>(m_volume));
-    }
+    const std::uint32_t engine = m_engine.AudioGetVolume();
+    if (engine == kAudioVolumeUnknown) return;
+    if (follow) FollowVolume(engine);
+    m_engine.AudioSetVolume(static_cast<std::uint32_t>(m_volume));
+    m_appliedVolume = m_volume;
+}
+
+void PlaybackModel::FollowVolume(std::uint32_t engine)
+{
+    // Only a change since the model last set it: before that the engine's is
+    // its own start, not a choice of the listener's.
+    if (m_appliedVolume < 0 || engine > std::uint32_t(kFullVolume) || int(engine) == m_appliedVolume) return;
+    m_appliedVolume = int(engine);
+    if (m_appliedVolume == m_volume) return;
+    m_volume = m_appliedVolume;
+    emit VolumeChanged(m_volume);
 }

@@ -9,12 +9,15 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEventLoop>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSlider>
+#include <QWindow>
 
 CPlayerDlg::CPlayerDlg(PlayerPlatform platform, QWidget* parent)
     : QDialog(parent,
@@ -156,6 +159,41 @@ void CPlayerDlg::paintEvent(QPaintEvent* event)
     painter.drawPixmap(IconOrigin(width(), height(), iconSize.width(), iconSize.height()),
                        m_hIcon.pixmap(iconSize));
 }
+
+void CPlayerDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_shown = true;
+    if (QWindow* window = windowHandle(); window && window != m_watched) {
+        window->installEventFilter(this);
+        m_watched = window;
+    }
+    NoticeSeen();
+}
+
+void CPlayerDlg::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    m_shown = false;
+    NoticeSeen();
+}
+
+void CPlayerDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) NoticeSeen();
+}
+
+bool CPlayerDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watched && event->type() == QEvent::Expose) {
+        m_exposed = static_cast<QWindow*>(watched)->isExposed();
+        NoticeSeen();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CPlayerDlg::NoticeSeen() { m_platform.model.SetViewsSeen(m_shown && m_exposed && !isMinimized()); }
 
 void CPlayerDlg::contextMenuEvent(QContextMenuEvent* event)
 {

@@ -93,6 +93,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Whether the window is seen, for the model's tick (see NoticeSeen).
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ConnectRoutes();
@@ -106,6 +111,10 @@ private:
     void ShowMeter(int band, int bars);
     void ShowVolume(int volume);
     void ReportLeftOut(std::size_t count);
+    // Tells the model whether its meter and position slider are seen: not
+    // while the window is hidden, minimised, or unmapped by the window
+    // system (on another workspace, say), so that a tick does no work for them.
+    void NoticeSeen();
 
     // What the playlist commands ask of the window.
     MessageBoxes& Messages() override { return m_platform.messages; }
@@ -126,6 +135,11 @@ private:
     QListWidget* m_trackList = nullptr;
     QListWidget* m_playlistList = nullptr;
     QSlider* m_volume = nullptr;
+    // Shown (between its show and hide events), and exposed as the window
+    // system last told; the window's own window watched for that.
+    bool m_shown = false;
+    bool m_exposed = true;
+    QObject* m_watched = nullptr;
     // Window events from the routing table.
     void (CPlayerDlg::*m_timerRoute)(unsigned) = nullptr;
     void (CPlayerDlg::*m_systemCommandRoute)(unsigned, long) = nullptr;

@@ -36,7 +36,12 @@ void CPlayerDlg::ConnectModel()
     connect(&m_platform.model, &PlaybackModel::TracksLeftOut, this, &CPlayerDlg::ReportLeftOut);
 }
 
-void CPlayerDlg::ShowState(PlaybackState state) { m_status->setText(StatusText(state)); }
+void CPlayerDlg::ShowState(PlaybackState state)
+{
+    // A Play while playing shows what is shown: no repaint for it.
+    const QString text = StatusText(state);
+    if (m_status->text() != text) m_status->setText(text);
+}
 
 void CPlayerDlg::ShowTrackLoaded(int index)
 {

@@ -33,8 +33,9 @@
 class DefaultOutput final : public OutputDevice {
 public:
     // `source` outlives the output.
-    DefaultOutput(SoundSource& source, std::function<void(std::uint64_t head)> onQueueLost)
-        : m_source(source), m_onQueueLost(std::move(onQueueLost)), m_server(source)
+    DefaultOutput(SoundSource& source, std::function<void(std::uint64_t head)> onQueueLost,
+                  std::function<void(std::uint32_t volume)> onVolume)
+        : m_source(source), m_onQueueLost(std::move(onQueueLost)), m_server(source, std::move(onVolume))
     { }
 
     bool Open() override;

@@ -260,8 +260,10 @@ bool MixingEngine::AudioSetVolume(std::uint32_t volume)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_keeper || volume > 100) return false;
-    m_mixer.SetVolume(volume);
+    // The server's first: an answer of its about an older volume, come in
+    // between, is then overwritten here rather than kept.
     m_output.SetVolume(volume);
+    m_mixer.SetVolume(volume);
     return true;
 }
 

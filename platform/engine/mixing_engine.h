@@ -11,6 +11,8 @@
 // that moment. While there is none, a playing stream holds its position.
 // Positions, the spectrum and whether a stream is active are told at the play
 // head: what is being heard, not what was handed to the device.
+// The output volume is the desktop mixer's too: when it sets the server's
+// stream's volume, AudioGetVolume answers that from then on.
 //
 // Gapless advance (HandOver): AudioPrepareNext opens a stream ahead; the
 // output starts it right after the last frame of the stream last played, in
@@ -88,7 +90,9 @@ private:
     // never takes it (docs/engine-threads.md).
     std::mutex m_mutex;
     StreamMixer m_mixer;
-    DefaultOutput m_output{m_mixer, [this](std::uint64_t head) { QueueLost(head); }};
+    // The desktop's mixer's volume becomes the output's (an atomic: no lock).
+    DefaultOutput m_output{m_mixer, [this](std::uint64_t head) { QueueLost(head); },
+                           [this](std::uint32_t volume) { m_mixer.SetVolume(volume); }};
     Spectrum m_spectrum;
     // Declared before the hand-over, so that they outlive it: it unlinks the
     // one its prepared stream follows as it frees that one.

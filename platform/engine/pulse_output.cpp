@@ -3,23 +3,34 @@
 #include "platform/audio_engine.h"
 #include "platform/engine/failure_note.h"
 #include "platform/engine/server_queue.h"
+#include "platform/engine/server_volume.h"
 
 #include <pulse/rtclock.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
 
-// How much of the server's queue must have played before it asks for more
-// (0.64 s, less than a stream keeps decoded), so that the client's thread is
-// asked about one and a half times a second. Each request wakes it twice
-// (PipeWire sends a message's header and its body apart). What is left of the
-// queue beyond twice the request is what the server keeps at its sink (it
-// asks the sink for half of those 20 ms of latency), so that a cork, a flush
-// or a volume change is heard within it.
-constexpr pa_usec_t kRequestUsec = 640'000;
+// The sink's latency asked of PulseAudio itself: 10 ms. Its sink renders that
+// far ahead, and what it has rendered is heard after a cork or a flush.
+constexpr pa_usec_t kPulseSinkUsec = 10'000;
+// The latency asked of PipeWire: 2048 frames, its graph's largest quantum at
+// 48 kHz as a desktop runs it (power-minded players ask as much, or more). The
+// graph runs at the smallest any client asks, so 10 ms would wake the server
+// and every client in it in 5 ms quanta; at this, some 23 times a second. A
+// cork or a flush still takes effect within one quantum.
+constexpr pa_usec_t kPipeWireSinkUsec = 2048ull * 1'000'000 / kOutputRate;
+// How much of the server's queue must have played before it asks for more:
+// what is left of the queue after the sink's latency, twice over, halved
+// (0.64 s on PulseAudio, 0.6 s on PipeWire: less than a stream keeps
+// decoded), so that the client's thread is asked about one and a half times a
+// second. Each request wakes it twice (PipeWire sends a message's header and
+// its body apart). Both servers take the sink's latency as half of what the
+// queue holds beyond twice the request.
+constexpr pa_usec_t RequestUsec(pa_usec_t sinkUsec) { return (kServerQueueUsec - 2 * sinkUsec) / 2; }
 // The server is asked where it plays at once after every change of its
 // stream (a start, a cork, a flush, an underrun, a move, its sink suspended
 // or resumed), then again after 10 ms, twice as long each time up to every
@@ -68,8 +79,7 @@ FailureNote g_serverNote;
 pa_cvolume VolumeOf(std::uint32_t volume)
 {
     pa_cvolume channels;
-    // The mix scaled samples linearly; the server is asked for the same.
-    pa_cvolume_set(&channels, kOutputChannels, pa_sw_volume_from_linear(double(volume) / 100.0));
+    pa_cvolume_set(&channels, kOutputChannels, ServerVolumeOf(volume));
     return channels;
 }
 
@@ -159,6 +169,46 @@ void PulseOutput::OnTiming(pa_mainloop_api*, pa_time_event*, const struct timeva
     static_cast<PulseOutput*>(self)->AskTiming(false);
 }
 
+void PulseOutput::OnServerInfo(pa_context*, const pa_server_info* info, void* self)
+{
+    auto& output = *static_cast<PulseOutput*>(self);
+    output.m_pipeWire = info && info->server_name && std::strstr(info->server_name, "PipeWire");
+    pa_threaded_mainloop_signal(output.m_loop, 0);
+}
+
+void PulseOutput::OnServerEvent(pa_context*, pa_subscription_event_type_t type, std::uint32_t index,
+                                void* self)
+{
+    auto& output = *static_cast<PulseOutput*>(self);
+    if ((type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_CHANGE && output.m_stream &&
+        index == pa_stream_get_index(output.m_stream))
+        output.AskVolume();
+}
+
+void PulseOutput::AskVolume()
+{
+    if (Asked(pa_context_get_sink_input_info(m_context, pa_stream_get_index(m_stream),
+                                             &PulseOutput::OnStreamInfo, this),
+              "asked its volume"))
+        ++m_volumeAskings;
+}
+
+void PulseOutput::OnStreamInfo(pa_context*, const pa_sink_input_info* info, int last, void* self)
+{
+    auto& output = *static_cast<PulseOutput*>(self);
+    // Answers come in the order asked; one asked before the player's last
+    // setting is older than it (that setting's own change event asks again).
+    if (last != 0) {
+        ++output.m_volumeAnswers;
+        return;
+    }
+    if (!info || output.m_volumeAnswers + 1 <= output.m_askingsWhenSet) return;
+    output.m_serverVolume = info->volume;
+    output.m_serverVolumeKnown = true;
+    const std::uint32_t volume = PlayerVolumeOf(pa_cvolume_max(&info->volume));
+    if (volume != output.m_source.Volume() && output.m_onVolume) output.m_onVolume(volume);
+}
+
 void PulseOutput::AskTiming(bool changed)
 {
     if (changed) m_timingUsec = kFirstTimingUsec;
@@ -198,10 +248,23 @@ bool PulseOutput::Open()
         const auto stream = [this] { return pa_stream_get_state(m_stream); };
         opened = opened && WaitUntilReady(m_loop, context, PA_CONTEXT_READY, PA_CONTEXT_IS_GOOD);
         if (opened) {
+            // Which server it is decides the latency asked.
+            m_pipeWire = false;
+            if (pa_operation* asking =
+                    pa_context_get_server_info(m_context, &PulseOutput::OnServerInfo, this)) {
+                while (pa_operation_get_state(asking) == PA_OPERATION_RUNNING)
+                    pa_threaded_mainloop_wait(m_loop);
+                pa_operation_unref(asking);
+            }
             why = "the sound server refused a playback stream";
             opened = ConnectStream() && WaitUntilReady(m_loop, stream, PA_STREAM_READY, PA_STREAM_IS_GOOD);
         }
         if (opened) {
+            // The desktop's mixer's changes of the stream's volume are followed.
+            pa_context_set_subscribe_callback(m_context, &PulseOutput::OnServerEvent, this);
+            Asked(pa_context_subscribe(m_context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr),
+                  "followed");
+            AskVolume();
             AskTiming(true);
             m_opened = true;
         } else {
@@ -228,13 +291,19 @@ bool PulseOutput::ConnectStream()
     attributes.maxlength = std::uint32_t(-1);
     attributes.tlength = std::uint32_t(pa_usec_to_bytes(kServerQueueUsec, &kSpec));
     attributes.prebuf = std::uint32_t(pa_usec_to_bytes(kPrebufferUsec, &kSpec));
-    attributes.minreq = std::uint32_t(pa_usec_to_bytes(kRequestUsec, &kSpec));
+    attributes.minreq =
+        std::uint32_t(pa_usec_to_bytes(RequestUsec(m_pipeWire ? kPipeWireSinkUsec : kPulseSinkUsec), &kSpec));
     attributes.fragsize = std::uint32_t(-1);
     // Corked until the first run, so that the server plays nothing before it;
     // the sink asked for the latency the queue leaves it.
     const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
-    const pa_cvolume volume = VolumeOf(m_source.Volume());
-    return pa_stream_connect_playback(m_stream, nullptr, &attributes, flags, &volume, nullptr) == 0;
+    // The volume the server's last stream had, when it is still the player's
+    // (a reopen after the server went), so that its mixer's setting stays.
+    const std::uint32_t player = m_source.Volume();
+    if (!m_serverVolumeKnown || PlayerVolumeOf(pa_cvolume_max(&m_serverVolume)) != player)
+        m_serverVolume = VolumeOf(player);
+    m_serverVolumeKnown = true;
+    return pa_stream_connect_playback(m_stream, nullptr, &attributes, flags, &m_serverVolume, nullptr) == 0;
 }
 
 void PulseOutput::Close()
@@ -253,6 +322,7 @@ void PulseOutput::Close()
     }
     if (m_context) {
         pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
         pa_context_disconnect(m_context);
         pa_context_unref(m_context);
         m_context = nullptr;
@@ -262,6 +332,7 @@ void PulseOutput::Close()
         m_loop = nullptr;
     }
     m_queued = m_handed = m_handedWhenTold = 0;
+    m_volumeAskings = m_volumeAnswers = m_askingsWhenSet = 0;
     m_opened = false;
 }
 
@@ -322,11 +393,17 @@ void PulseOutput::SetVolume(std::uint32_t volume)
 {
     if (!m_stream) return;
     pa_threaded_mainloop_lock(m_loop);
-    const pa_cvolume channels = VolumeOf(volume);
-    if (pa_stream_get_state(m_stream) == PA_STREAM_READY)
-        Asked(pa_context_set_sink_input_volume(m_context, pa_stream_get_index(m_stream), &channels, nullptr,
-                                               nullptr),
-              "given its volume");
+    // The same volume is not set again: the mixer's finer setting (or its
+    // balance) stays when the player's volume did not change.
+    if (!m_serverVolumeKnown || PlayerVolumeOf(pa_cvolume_max(&m_serverVolume)) != volume) {
+        m_serverVolume = VolumeOf(volume);
+        m_serverVolumeKnown = true;
+        m_askingsWhenSet = m_volumeAskings;
+        if (pa_stream_get_state(m_stream) == PA_STREAM_READY)
+            Asked(pa_context_set_sink_input_volume(m_context, pa_stream_get_index(m_stream), &m_serverVolume,
+                                                   nullptr, nullptr),
+                  "given its volume");
+    }
     pa_threaded_mainloop_unlock(m_loop);
 }
 

@@ -7,7 +7,14 @@
 // at all while paused); corked at a pause, so that it is silent at once and
 // what was queued is heard first at the resume; flushed at a stop, a seek and
 // a new track. The volume is the stream's own at the server, so a change is
-// heard within the server's latency instead of after the queue.
+// heard within the server's latency instead of after the queue; and it is the
+// desktop's mixer's too: a change made there is followed (`onVolume`), and
+// never set back by the player unless the player's own volume changes.
+//
+// On PipeWire the sink is asked for a latency near the graph's largest
+// quantum, so that this stream never makes the whole graph (and every client
+// of it) wake in small quanta; on PulseAudio itself, whose sink renders that
+// far ahead of what a cork or a flush can take back, for as little as before.
 //
 // Every failure says its cause on standard error, once while it stays so: an
 // open that fails, the connection or the stream lost after it opened, and an
@@ -29,11 +36,16 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 
 class PulseOutput final : public OutputDevice {
 public:
-    // `source` outlives the output.
-    explicit PulseOutput(SoundSource& source) : m_source(source) { }
+    // `source` outlives the output. `onVolume` is called on the client's
+    // thread, under its lock, with the player's volume (0..100) when the
+    // stream's volume at the server was set by someone else.
+    PulseOutput(SoundSource& source, std::function<void(std::uint32_t)> onVolume)
+        : m_source(source), m_onVolume(std::move(onVolume))
+    { }
     // Closes the stream; the source is not called afterwards.
     ~PulseOutput() override;
     PulseOutput(const PulseOutput&) = delete;
@@ -54,6 +66,8 @@ public:
     // was written since.
     std::uint64_t Queued() override;
     void Refill(bool flush) override;
+    // Asks the server for `volume` unless the stream's volume there is
+    // already heard as that (set by the desktop's mixer, say).
     void SetVolume(std::uint32_t volume) override;
 
 private:
@@ -63,6 +77,12 @@ private:
     static void OnRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when, void* self);
     static void OnChanged(pa_stream* stream, void* self);
     static void OnTiming(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when, void* self);
+    static void OnServerInfo(pa_context* context, const pa_server_info* info, void* self);
+    static void OnServerEvent(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index,
+                              void* self);
+    static void OnStreamInfo(pa_context* context, const pa_sink_input_info* info, int last, void* self);
+    // Its lock held: asks the server for the stream's volume.
+    void AskVolume();
     // Its lock held: asks the server for the playback stream.
     bool ConnectStream();
     // Its lock held: gives the server what the source has of what it asks
@@ -88,6 +108,7 @@ private:
     void Listen(bool on);
 
     SoundSource& m_source;
+    const std::function<void(std::uint32_t)> m_onVolume;
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
@@ -96,6 +117,17 @@ private:
     pa_usec_t m_timingUsec = 0;        // guarded by the client's lock: until the next asking
     bool m_running = false;            // guarded by the client's lock
     bool m_opened = false;             // guarded by the client's lock: Open succeeded
+    bool m_pipeWire = false;           // guarded by the client's lock: the server is PipeWire's
+    // Guarded by the client's lock: the stream's volume at the server as last
+    // set or told (kept over a reopen, so that a lost server's stream comes
+    // back at it); the askings of it made and answered, and how many had been
+    // made at the player's last setting: an answer to one of those is older
+    // than the setting and left alone.
+    pa_cvolume m_serverVolume{};
+    bool m_serverVolumeKnown = false;
+    std::uint64_t m_volumeAskings = 0;
+    std::uint64_t m_volumeAnswers = 0;
+    std::uint64_t m_askingsWhenSet = 0;
     // Guarded by the client's lock: frames queued when the server last told,
     // frames written to the stream since it opened, and of those the ones
     // written by the time it last told.

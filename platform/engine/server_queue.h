@@ -6,5 +6,6 @@
 #include <cstdint>
 
 // 1.3 s: deep enough that the server asks for more only about one and a half
-// times a second, each time for 0.64 s, with 20 ms left over for its sink.
+// times a second, each time for about 0.6 s, with what is left over for its
+// sink (20 ms on PulseAudio, 93 ms on PipeWire; see pulse_output.cpp).
 inline constexpr std::uint64_t kServerQueueUsec = 1'300'000;

@@ -2,6 +2,7 @@
 // freed handle and for files that hold nothing playable.
 
 #include "engine_test_env.h"
+#include "platform/engine/server_volume.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/fake_platform.h"
 
@@ -224,4 +225,19 @@ TEST(EngineCalls, WithNoSoundServerPlayIsSilentHoldsThePositionAndSaysSoOnce)
     unsetenv("PULSE_SERVER");
     EXPECT_NE(said.find("no sound device"), std::string::npos) << said;
     EXPECT_EQ(said.find("no sound device"), said.rfind("no sound device")) << "once: " << said;
+}
+
+// One mapping both ways between the player's volume and the server's: each
+// comes back as itself, also from PipeWire's float a step or two off; the
+// server's louder than full is full.
+TEST(EngineCalls, TheServersVolumeMapsBackToThePlayersExactly)
+{
+    for (std::uint32_t volume = 0; volume <= 100; ++volume) {
+        const pa_volume_t server = ServerVolumeOf(volume);
+        for (const pa_volume_t near : {server, server + 2, server > 2 ? server - 2 : server})
+            ASSERT_EQ(PlayerVolumeOf(near), volume) << "from " << near;
+    }
+    EXPECT_EQ(ServerVolumeOf(100), PA_VOLUME_NORM);
+    EXPECT_EQ(ServerVolumeOf(0), PA_VOLUME_MUTED);
+    EXPECT_EQ(PlayerVolumeOf(PA_VOLUME_NORM * 3 / 2), 100u);
 }

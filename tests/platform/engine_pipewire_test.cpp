@@ -9,6 +9,7 @@
 
 #include "audio_capture.h"
 #include "engine_test_env.h"
+#include "mixer_volume.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fake_platform.h"
@@ -463,6 +464,15 @@ TEST_F(EnginePipeWire, TheGainChangesExactlyWhereTheNextTrackJoins)
     EXPECT_GE(std::count_if(half.begin() + std::ptrdiff_t(end), half.end(), [](double p) { return p >= 0; }),
               std::ptrdiff_t(Frames(1.9)))
         << "the second heard whole at its gain";
+}
+
+// The desktop's mixer (pactl here) sets the player's stream's volume: the
+// player's volume follows it and never sets it back.
+TEST_F(EnginePipeWire, TheMixersVolumeIsThePlayersAndStays)
+{
+    WriteToneWav(folder.File("first.wav"), 12.0, 440, 0.5);
+    WriteToneWav(folder.File("second.wav"), 6.0, 660, 0.5);
+    ExpectTheMixersVolumeFollowedAndKept(folder.File("first.wav"), folder.File("second.wav"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "audio_capture.h"
 #include "engine_test_env.h"
+#include "mixer_volume.h"
 #include "platform/engine/sdl_output_module.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/child_process.h"
@@ -279,6 +280,20 @@ TEST_F(EnginePulse, PlayWithNoServerIsHeardWhenTheServerStartsWithNoNewPlay)
     EXPECT_TRUE(SoundComesBack(engine, stream, 0, started));
     EXPECT_TRUE(WaitUntil([&] { return engine.AudioIsActive(stream) == 0; }, 5));
     EXPECT_GT(Audible(pulse.HeardToTheEndOf(stream)).Size(), kFixtureRate * 9 / 10);
+}
+
+// The desktop's mixer (pactl here) sets the player's stream's volume: the
+// player's volume follows it and never sets it back, also when the daemon
+// crashed and its stream is opened anew.
+TEST_F(EnginePulse, TheMixersVolumeIsThePlayersAndStays)
+{
+    ASSERT_TRUE(pulse.StartServer()) << "pulseaudio did not start";
+    WriteToneWav(folder.File("first.wav"), 12.0, 440, 0.5);
+    WriteToneWav(folder.File("second.wav"), 6.0, 660, 0.5);
+    ExpectTheMixersVolumeFollowedAndKept(folder.File("first.wav"), folder.File("second.wav"), [&] {
+        pulse.KillServer();
+        EXPECT_TRUE(pulse.StartServer()) << "pulseaudio did not start again";
+    });
 }
 
 TEST_F(EnginePulse, PauseAndStopLeaveNoPlayingStreamOnTheSink)

@@ -154,3 +154,45 @@ TEST_F(PlaybackTimerTest, NextTrackThatFailsStopsTheAdvance)
     EXPECT_FALSE(h.Dlg().PlaybackTimerRunning());
     EXPECT_EQ(Created().size(), 2u);
 }
+
+TEST_F(PlaybackTimerTest, AnUnseenWindowsTickLeavesMeterAndSliderAndStillAdvances)
+{
+    OpenFiles({"a.mp3", "b.mp3"});
+    h.engine.length = 10000;
+    h.engine.position = 5000;
+    h.engine.spectrum[10] = 100.0f;
+    const QString meter = h.Text(IDC_METER_FIRST);
+    h.Dlg().showMinimized();
+    h.engine.calls.clear();
+    Tick();
+    EXPECT_EQ(h.engine.Count("AudioGetData"), 0);
+    EXPECT_EQ(h.Text(IDC_METER_FIRST), meter);
+    EXPECT_EQ(Slider(IDC_POSITION), 0);
+    h.engine.ended = true;
+    Tick();
+    EXPECT_EQ(currentTrack, 1) << "advanced unseen";
+
+    // Seen again, the next tick shows it all.
+    h.engine.ended = false;
+    h.Dlg().showNormal();
+    Tick();
+    EXPECT_EQ(h.Text(IDC_METER_FIRST), QStringLiteral("||||||"));
+    EXPECT_EQ(Slider(IDC_POSITION), 50);
+}
+
+// The desktop's mixer set the engine's volume: the tick shows it on the
+// slider, and neither it nor a pause and a resume sets another.
+TEST_F(PlaybackTimerTest, TheVolumeTheEngineWasGivenElsewhereIsFollowed)
+{
+    OpenFiles({"a.mp3"});
+    h.engine.volume = 40;
+    const int sets = h.engine.Count("AudioSetVolume");
+    Tick();
+    EXPECT_EQ(Slider(IDC_VOLUME), 60);
+    EXPECT_EQ(h.engine.Count("AudioSetVolume"), sets);
+    h.engine.volume = 25;
+    h.Dlg().OnPause();
+    h.Dlg().OnPlay();
+    EXPECT_EQ(Slider(IDC_VOLUME), 75);
+    EXPECT_EQ(h.engine.volume, 25u);
+}
