@@ -128,7 +128,8 @@ std::string IcyHeaderValue(std::string_view headers, std::string_view name)
 {
     const auto sameLetters = [](std::string_view a, std::string_view b) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+                   return std::tolower(static_cast<unsigned char>(x)) ==
+                       std::tolower(static_cast<unsigned char>(y));
                });
     };
     while (!headers.empty()) {

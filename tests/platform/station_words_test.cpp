@@ -13,18 +13,22 @@
 TEST(StationWords, SongIsTheStreamTitleOfAMetadataBlock)
 {
     using namespace std::string_literals;
-    EXPECT_EQ(IcyStreamTitle("StreamTitle='Кино - Группа крови';StreamUrl='';\0\0\0"s), "Кино - Группа крови");
+    EXPECT_EQ(IcyStreamTitle("StreamTitle='Кино - Группа крови';StreamUrl='';\0\0\0"s),
+              "Кино - Группа крови");
     // An apostrophe inside a title does not end it; a block cut short ends it.
     EXPECT_EQ(IcyStreamTitle("StreamTitle='Rock'n'Roll';"), "Rock'n'Roll");
     EXPECT_EQ(IcyStreamTitle("StreamTitle='Cut short\0\0"s), "Cut short");
     EXPECT_EQ(IcyStreamTitle("StreamTitle='';"), "");
     EXPECT_EQ(IcyStreamTitle("StreamUrl='http://example.org';"), std::nullopt);
     // Windows-1251, control characters and padding spaces.
-    EXPECT_EQ(IcyStreamTitle("StreamTitle='\xC4\xC4\xD2 \xB9" "1\t\x01';"), "ДДТ №1");
+    EXPECT_EQ(IcyStreamTitle("StreamTitle='\xC4\xC4\xD2 \xB9"
+                             "1\t\x01';"),
+              "ДДТ №1");
     EXPECT_EQ(IcyStreamTitle("StreamTitle=' A\r\nB ';"), "AB");
     // Nothing past a block's greatest size is read, and a title is bounded.
     EXPECT_EQ(IcyStreamTitle(std::string(kIcyMaxBlock, ' ') + "StreamTitle='x';"), std::nullopt);
-    EXPECT_EQ(IcyStreamTitle("StreamTitle='" + std::string(kIcyMaxBlock, 'a') + "';")->size(), kStationTextMax);
+    EXPECT_EQ(IcyStreamTitle("StreamTitle='" + std::string(kIcyMaxBlock, 'a') + "';")->size(),
+              kStationTextMax);
     // Text cut at the bound keeps whole characters.
     std::string letters;
     for (std::size_t i = 0; i < kStationTextMax; ++i) letters += "Ж";
@@ -33,8 +37,9 @@ TEST(StationWords, SongIsTheStreamTitleOfAMetadataBlock)
 
 TEST(StationWords, NameIsTheIcyNameHeader)
 {
-    const std::string headers = "icy-br: 128\nICY-Name: \xD0\xA1\xD1\x82\xD0\xB0\xD0\xBD\xD1\x86\xD0\xB8\xD1\x8F\n"
-                                "icy-metaint: 16000\n";
+    const std::string headers =
+        "icy-br: 128\nICY-Name: \xD0\xA1\xD1\x82\xD0\xB0\xD0\xBD\xD1\x86\xD0\xB8\xD1\x8F\n"
+        "icy-metaint: 16000\n";
     EXPECT_EQ(IcyHeaderValue(headers, "icy-name"), "Станция");
     EXPECT_EQ(IcyHeaderValue(headers, "icy-genre"), "");
     EXPECT_EQ(IcyHeaderValue("icy-name:\xCF\xF0\xE8\xE2\xE5\xF2\n", "icy-name"), "Привет");
