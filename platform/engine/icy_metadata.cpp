@@ -98,15 +98,20 @@ std::string StationText(std::string_view bytes)
     const std::optional<std::u32string> utf8 = DecodeUtf8(bytes);
     std::u32string points = utf8 ? *utf8 : DecodeWindows1251(bytes);
     std::erase_if(points, IsControl);
-    const auto first = std::find_if_not(points.begin(), points.end(), IsSpace);
-    const auto last = std::find_if_not(points.rbegin(), std::make_reverse_iterator(first), IsSpace).base();
+    // Cut first, so that the cut never leaves a space at the end.
     std::string text;
-    for (auto c = first; c != last; ++c) {
+    std::size_t kept = 0;
+    for (; kept < points.size(); ++kept) {
         std::string one;
-        AppendUtf8(one, *c);
+        AppendUtf8(one, points[kept]);
         if (text.size() + one.size() > kStationTextMax) break;
         text += one;
     }
+    points.resize(kept);
+    const auto first = std::find_if_not(points.begin(), points.end(), IsSpace);
+    const auto last = std::find_if_not(points.rbegin(), std::make_reverse_iterator(first), IsSpace).base();
+    text.clear();
+    for (auto c = first; c != last; ++c) AppendUtf8(text, *c);
     return text;
 }
 
