@@ -152,6 +152,8 @@ TEST_F(EngineStation, StationsThatCannotBeHeardEndWithoutWaitingCalls)
         EXPECT_TRUE(WaitUntil([&] { return engine->AudioIsActive(stream) == 0; }, 15)) << address;
         EXPECT_LT(SecondsSince(created), port == silent.Port() ? 12.0 : 3.0) << address;
     }
+    // A station never ends by itself: nothing is opened ahead to follow one.
+    EXPECT_FALSE(engine->AudioPrepareNext(station.Url().c_str()));
     EXPECT_EQ(engine->AudioStreamCreateFile("http://"), 0u);
     EXPECT_EQ(engine->AudioStreamCreateFile("ftp://127.0.0.1/live.mp3"), 0u);
 }
