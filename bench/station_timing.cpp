@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     g_recording = folder + "/monitor.raw";
     PipeWireWorld world(folder);
     IcecastWorld station(folder);
-    if (!world.Start() || !station.Start("Станция", 440)) {
+    if (!world.Start() || !station.Start("Станция", IcecastWorld::Tone(440))) {
         std::fprintf(stderr, "the sound server or the station did not start\n");
         return 1;
     }
@@ -155,7 +155,7 @@ int main(int argc, char** argv)
     Sleep(3);
     station.StopSource();
     Sleep(3);
-    station.StartSource(660);
+    station.StartSource(IcecastWorld::Tone(660));
     std::printf("heard again after the source's return: %.3f s\n", SecondsToTone(Recorded(), 660, 15));
     engine->AudioStreamFree(stream);
 

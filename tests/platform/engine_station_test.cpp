@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -43,9 +46,9 @@ protected:
 
     // Starts the station and the recording, and a stream of the station
     // playing; 0 when any of it failed.
-    HSTREAM PlayStation(double hz = 440)
+    HSTREAM PlayStation(const std::string& sound = IcecastWorld::Tone(440))
     {
-        if (!station.Start("Станция", hz)) return 0;
+        if (!station.Start("Станция", sound)) return 0;
         recorder = RecordMonitor("lirvan", recording);
         if (recorder <= 0) return 0;
         const HSTREAM stream = engine->AudioStreamCreateFile(station.Url().c_str());
@@ -112,26 +115,71 @@ TEST_F(EngineStation, IsHeardAndTellsItsNameAndTheSongHeard)
 
 TEST_F(EngineStation, ComesBackByItselfWhenTheSourceReturns)
 {
-    const HSTREAM stream = PlayStation(440);
+    const HSTREAM stream = PlayStation();
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(HeardWithin(440, kHeardWithin));
     station.StopSource();
     Sleep(3);
-    ASSERT_TRUE(station.StartSource(660));
+    ASSERT_TRUE(station.StartSource(IcecastWorld::Tone(660)));
     EXPECT_TRUE(HeardWithin(660, kHeardWithin)) << "heard again";
     EXPECT_NE(engine->AudioIsActive(stream), 0u);
 }
 
+// The station's tone rises 40 Hz a second, so that a moment heard twice
+// shows as a tone that falls, and one left out as a tone that leaps.
+TEST_F(EngineStation, ADroppedConnectionGoesOnWithNothingHeardTwice)
+{
+    constexpr double kRise = 40;
+    const HSTREAM stream = PlayStation(IcecastWorld::Rising(300, kRise));
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(
+        WaitUntil([&] { return engine->AudioGetPosition(stream) > 4 * kBytesPerSecond; }, kHeardWithin));
+    ASSERT_TRUE(station.DropListeners());
+    Sleep(6);
+    EXPECT_NE(engine->AudioIsActive(stream), 0u);
+    engine->AudioStop(stream);
+    Sleep(0.3);
+    EndProcess(recorder);
+    recorder = 0;
+
+    // The tone of each 100 ms that is wholly loud: every 10 ms of it peaks.
+    const std::vector<float> out = ReadRawStereo(recording);
+    const std::size_t window = std::size_t(0.1 * kRate), piece = window / 10;
+    const auto peaks = [&](std::size_t at) {
+        return std::any_of(out.begin() + at, out.begin() + at + piece,
+                           [](float s) { return std::fabs(s) > 0.08f; });
+    };
+    std::vector<double> tones;
+    for (std::size_t at = 0; at + window <= out.size(); at += window) {
+        bool loud = true;
+        for (std::size_t p = at; p < at + window; p += piece) loud = loud && peaks(p);
+        if (loud) tones.push_back(ToneHz(out, at, at + window));
+    }
+    ASSERT_GT(tones.size(), 80u) << "heard for most of the 10 s";
+    // A window that a sound server's missed cycle breaks reads as another
+    // tone; a moment heard twice or left out moves every window after it.
+    std::vector<double> steady;
+    for (std::size_t i = 1; i + 1 < tones.size(); ++i) {
+        double three[] = {tones[i - 1], tones[i], tones[i + 1]};
+        std::sort(std::begin(three), std::end(three));
+        steady.push_back(three[1]);
+    }
+    for (std::size_t i = 1; i < steady.size(); ++i) {
+        ASSERT_GT(steady[i] - steady[i - 1], -0.1 * kRise) << "heard again, at " << i;
+        ASSERT_LT(steady[i] - steady[i - 1], 0.5 * kRise) << "left out, at " << i;
+    }
+}
+
 TEST_F(EngineStation, PlaysLiveAfterAPause)
 {
-    const HSTREAM stream = PlayStation(440);
+    const HSTREAM stream = PlayStation();
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(HeardWithin(440, kHeardWithin));
     ASSERT_TRUE(engine->AudioPause(stream));
     EXPECT_TRUE(SilentWithin(1));
     // Meanwhile the station moves on to another sound.
     station.StopSource();
-    ASSERT_TRUE(station.StartSource(660));
+    ASSERT_TRUE(station.StartSource(IcecastWorld::Tone(660)));
     Sleep(1);
     ASSERT_TRUE(engine->AudioPlay(stream));
     EXPECT_TRUE(HeardWithin(660, kHeardWithin)) << "what was decoded before the pause is not played";

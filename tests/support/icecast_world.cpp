@@ -97,10 +97,22 @@ IcecastWorld::~IcecastWorld() { Stop(); }
 
 std::string IcecastWorld::Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/live.mp3"; }
 
-bool IcecastWorld::Start(const std::string& name, double hz)
+std::string IcecastWorld::Tone(double hz)
+{
+    return "sine=frequency=" + std::to_string(hz) + ":sample_rate=44100";
+}
+
+std::string IcecastWorld::Rising(double hz, double perSecond)
+{
+    // The phase of a tone whose frequency is hz + perSecond·t.
+    return "aevalsrc=0.125*sin(2*PI*(" + std::to_string(hz) + "*t+" + std::to_string(perSecond / 2) +
+        "*t*t)):s=44100";
+}
+
+bool IcecastWorld::Start(const std::string& name, const std::string& sound)
 {
     m_name = name;
-    m_hz = hz;
+    m_sound = sound;
     if (m_port == 0) m_port = FreePort();
     const std::string config = m_folder + "/icecast.xml";
     std::ofstream(config) << "<icecast>\n"
@@ -130,33 +142,16 @@ bool IcecastWorld::MountListed() const
     return Get(m_port, "/admin/listmounts").find("/live.mp3") != std::string::npos;
 }
 
-bool IcecastWorld::StartSource(double hz)
+bool IcecastWorld::StartSource(const std::string& sound)
 {
-    if (hz > 0) m_hz = hz;
-    m_source = Spawn(
-        {"ffmpeg",
-         "-nostdin",
-         "-loglevel",
-         "error",
-         "-re",
-         "-f",
-         "lavfi",
-         "-i",
-         "sine=frequency=" + std::to_string(m_hz) + ":sample_rate=44100",
-         "-ac",
-         "2",
-         "-c:a",
-         "libmp3lame",
-         "-b:a",
-         "128k",
-         "-content_type",
-         "audio/mpeg",
-         "-ice_name",
-         m_name,
-         "-f",
-         "mp3",
-         "icecast://source:" + std::string(kPassword) + "@127.0.0.1:" + std::to_string(m_port) + "/live.mp3"},
-        m_folder + "/source.log");
+    if (!sound.empty()) m_sound = sound;
+    const std::string target =
+        "icecast://source:" + std::string(kPassword) + "@127.0.0.1:" + std::to_string(m_port) + "/live.mp3";
+    m_source = Spawn({"ffmpeg",     "-nostdin", "-loglevel", "error",         "-re",        "-f",
+                      "lavfi",      "-i",       m_sound,     "-ac",           "2",          "-c:a",
+                      "libmp3lame", "-b:a",     "128k",      "-content_type", "audio/mpeg", "-ice_name",
+                      m_name,       "-f",       "mp3",       target},
+                     m_folder + "/source.log");
     return m_source && Within(10, [&] { return MountListed(); });
 }
 
@@ -164,6 +159,19 @@ bool IcecastWorld::SetSong(const std::string& song)
 {
     return Get(m_port, "/admin/metadata?mount=/live.mp3&mode=updinfo&song=" + Escaped(song)).find(" 200 ") !=
         std::string::npos;
+}
+
+bool IcecastWorld::DropListeners()
+{
+    const std::string listeners = Get(m_port, "/admin/listclients?mount=/live.mp3");
+    bool dropped = false;
+    for (std::size_t at = 0; (at = listeners.find("<ID>", at)) != std::string::npos;) {
+        at += 4;
+        const std::string id = listeners.substr(at, listeners.find('<', at) - at);
+        dropped =
+            Get(m_port, "/admin/killclient?mount=/live.mp3&id=" + id).find(" 200 ") != std::string::npos;
+    }
+    return dropped;
 }
 
 void IcecastWorld::StopSource()

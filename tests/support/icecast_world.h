@@ -1,8 +1,9 @@
 #pragma once
 // An internet station on the loopback, for one test: Debian's Icecast 2 on a
 // free port of 127.0.0.1 (run as nobody when the test runs as root, since
-// Icecast refuses root), fed by ffmpeg with a tone as MP3 at 128 kbit/s, real
-// time, on the mount /live.mp3. The source and the server can go and come
+// Icecast refuses root), fed by ffmpeg with a sound of lavfi's (a tone, or one
+// that rises, so that each moment of it tells its place) as MP3 at
+// 128 kbit/s, real time, on the mount /live.mp3. The source and the server can go and come
 // back on the same port, as a station's do. Everything started is ended with
 // the world.
 
@@ -18,10 +19,16 @@ public:
     IcecastWorld(const IcecastWorld&) = delete;
     IcecastWorld& operator=(const IcecastWorld&) = delete;
 
+    // A steady tone of `hz` at 1/8 of full scale.
+    static std::string Tone(double hz);
+    // A tone rising from `hz` by `perSecond` Hz every second, at 1/8 of full
+    // scale: the tone heard tells the moment of the station's sound.
+    static std::string Rising(double hz, double perSecond);
+
     // Starts the server (on a port chosen now, kept for the world's life) and
-    // the source of a station named `name` playing a tone of `hz`; true once
-    // a listener can hear it.
-    bool Start(const std::string& name, double hz = 440);
+    // the source of a station named `name` sending `sound` (lavfi's); true
+    // once a listener can hear it.
+    bool Start(const std::string& name, const std::string& sound = Tone(440));
     // The station's address for a listener.
     std::string Url() const;
     int Port() const { return m_port; }
@@ -30,9 +37,12 @@ public:
     bool SetSong(const std::string& song);
     // Ends the source: the mount goes, and its listeners are dropped.
     void StopSource();
-    // Starts it again, with a tone of `hz` from now on (0: as before); true
+    // Starts it again, sending `sound` from now on (empty: as before); true
     // once a listener can hear it.
-    bool StartSource(double hz = 0);
+    bool StartSource(const std::string& sound = {});
+    // Drops every listener's connection, as a network that fails does; the
+    // source goes on.
+    bool DropListeners();
     // Ends the source and the server.
     void Stop();
 
@@ -45,7 +55,7 @@ private:
     std::string m_folder;
     int m_port = 0;
     std::string m_name;
-    double m_hz = 440;
+    std::string m_sound;
     pid_t m_server = 0;
     pid_t m_source = 0;
 };
