@@ -4,9 +4,13 @@
 #include "platform/engine/icy_metadata.h"
 #include "platform/engine/station_overlap.h"
 
+#include <netdb.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -262,21 +266,70 @@ bool StationDecoder::Reconnect()
     }
 }
 
+bool StationDecoder::Resolve(std::string& cause)
+{
+    // The C library's resolver cannot be interrupted, and a name server that
+    // does not answer keeps it for many seconds: it runs on a thread of its
+    // own, left to end by itself when the stream goes first. What it learns
+    // is then in the resolver's caches for FFmpeg's own lookup.
+    struct Lookup {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        int error = 0;
+    };
+    char host[1024] = {};
+    av_url_split(nullptr, 0, nullptr, 0, host, sizeof host, nullptr, nullptr, 0, m_address.c_str());
+    auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup, name = std::string(host)] {
+        addrinfo hints{};
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        const int error = getaddrinfo(name.c_str(), nullptr, &hints, &found);
+        if (found) freeaddrinfo(found);
+        {
+            std::lock_guard<std::mutex> lock(lookup->mutex);
+            lookup->finished = true;
+            lookup->error = error;
+        }
+        lookup->done.notify_all();
+    }).detach();
+    const auto deadline = std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(kAnswerSeconds));
+    std::unique_lock<std::mutex> lock(lookup->mutex);
+    // Looked at every 50 ms: the stream going or pausing wakes another wait.
+    while (!lookup->finished) {
+        if (m_quit.load(std::memory_order_acquire) || !m_playing.load(std::memory_order_acquire))
+            return false;
+        if (std::chrono::steady_clock::now() > deadline) {
+            cause = "the name " + std::string(host) + " was not resolved within " +
+                std::to_string(int(kAnswerSeconds)) + " s";
+            return false;
+        }
+        lookup->done.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    if (lookup->error != 0) cause = std::string(host) + ": " + gai_strerror(lookup->error);
+    return lookup->error == 0;
+}
+
 bool StationDecoder::Connect(std::string& cause)
 {
+    if (!m_sounded && m_firstSoundBy == std::chrono::steady_clock::time_point{})
+        m_firstSoundBy = std::chrono::steady_clock::now() +
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(kAnswerSeconds));
+    if (!Resolve(cause)) return false;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "icy", "1", 0);
-    // Nothing but the web's protocols, redirects included: no file:, no pipes.
-    av_dict_set(&options, "protocol_whitelist", "http,https,tls,tcp", 0);
+    // Nothing but the web's protocols (through a proxy too), redirects
+    // included: no file:, no pipes.
+    av_dict_set(&options, "protocol_whitelist", "http,https,tls,tcp,httpproxy", 0);
     // Reconnecting is ours, so that what a new connection repeats is dropped.
     av_dict_set(&options, "reconnect", "0", 0);
     av_dict_set(&options, "seekable", "0", 0);
     av_dict_set(&options, "user_agent", "lirvan1", 0);
     const AVIOInterruptCB interrupt{&Interrupted, this};
-    if (!m_sounded && m_firstSoundBy == std::chrono::steady_clock::time_point{})
-        m_firstSoundBy = std::chrono::steady_clock::now() +
-            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                             std::chrono::duration<double>(kAnswerSeconds));
     SetDeadline(kAnswerSeconds);
     const int opened = avio_open2(&m_connection, m_address.c_str(), AVIO_FLAG_READ, &interrupt, &options);
     const bool late =

@@ -65,6 +65,9 @@ private:
     // Connects until it works, while meant to play; false to give up.
     bool Reconnect();
     bool Connect(std::string& cause);
+    // Whether the address's host name resolves, waiting at most 10 s, and no
+    // longer than the stream is meant to play.
+    bool Resolve(std::string& cause);
     void Disconnect();
     // Takes bytes read from the connection: drops what the last one gave
     // already, then keeps the rest to be handed on.
