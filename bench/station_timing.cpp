@@ -9,7 +9,8 @@
 //   first sound in the recording, RUNS times, against `ffplay -nodisp` on
 //   the same address; medians;
 // - the source gone for 3 s: from its return (the mount listed again) to its
-//   new tone in the recording;
+//   new tone in the recording; and from play after a pause of 2 s (in which
+//   the station moved on to another tone) to that tone;
 // - the engine's CPU (this process's, which holds nothing else that runs)
 //   over 10 s of playing the station, and of playing the same MP3 as a file.
 
@@ -157,6 +158,14 @@ int main(int argc, char** argv)
     Sleep(3);
     station.StartSource(IcecastWorld::Tone(660));
     std::printf("heard again after the source's return: %.3f s\n", SecondsToTone(Recorded(), 660, 15));
+    Sleep(2);
+    engine->AudioPause(stream);
+    station.StopSource();
+    station.StartSource(IcecastWorld::Tone(440));
+    Sleep(2);
+    const std::size_t resumed = Recorded();
+    engine->AudioPlay(stream);
+    std::printf("heard live after a pause of 2 s: %.3f s\n", SecondsToTone(resumed, 440, 15));
     engine->AudioStreamFree(stream);
 
     const std::string file = folder + "/station.mp3";

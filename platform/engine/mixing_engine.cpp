@@ -173,10 +173,11 @@ bool MixingEngine::Steer(HSTREAM handle, void (Stream::*command)(), bool plays)
     if (restarts && !plays) stream->SetPosition(stream->PositionFrames(m_output.Head()));
     if (plays) {
         m_handOver.Played(*stream);
-        // A stream that starts anew is heard at once, not after what is
-        // queued; one still heard (paused, or mixed to its end and its last
-        // frames queued, as a short track handed back at an advance) goes on.
-        m_output.Refill(!sounding);
+        // A stream that starts anew (a station too, live again) is heard at
+        // once, not after what is queued; one still heard (paused, or mixed
+        // to its end and its last frames queued, as a short track handed back
+        // at an advance) goes on.
+        m_output.Refill(!sounding || restarts);
         m_keeper->Retry();
     } else {
         m_handOver.Halted(*stream);

@@ -78,10 +78,15 @@ StationDecoder::StationDecoder(std::string address) : m_address(std::move(addres
 
 StationDecoder::~StationDecoder()
 {
+    CloseDecoder();
+    Disconnect();
+}
+
+void StationDecoder::CloseDecoder()
+{
     m_decoder.reset();
     if (m_reader) av_freep(&m_reader->buffer);
     avio_context_free(&m_reader);
-    Disconnect();
 }
 
 void StationDecoder::SetPlaying(bool playing)
@@ -163,9 +168,11 @@ bool StationDecoder::Seek(std::uint64_t frame)
 {
     m_frame = frame;
     if (!m_playing.load(std::memory_order_acquire)) {
-        // Paused or stopped: what was read ahead is stale by the time it
-        // plays again, which goes on live from a new connection.
+        // Paused or stopped: what was read ahead, down to the decoder's own
+        // few bytes, is stale by the time it plays again, which goes on live
+        // from a new connection and a new decoder.
         Disconnect();
+        CloseDecoder();
         m_ready.clear();
         m_readyOffset = 0;
         m_handed = m_kept;

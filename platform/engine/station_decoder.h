@@ -69,6 +69,8 @@ private:
     // longer than the stream is meant to play.
     bool Resolve(std::string& cause);
     void Disconnect();
+    // Ends the decoder and its reader, with what they held unread.
+    void CloseDecoder();
     // Takes bytes read from the connection: drops what the last one gave
     // already, then keeps the rest to be handed on.
     void Take(const char* bytes, std::size_t size);

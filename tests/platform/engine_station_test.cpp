@@ -181,9 +181,15 @@ TEST_F(EngineStation, PlaysLiveAfterAPause)
     station.StopSource();
     ASSERT_TRUE(station.StartSource(IcecastWorld::Tone(660)));
     Sleep(1);
+    const std::size_t played = Recorded();
     ASSERT_TRUE(engine->AudioPlay(stream));
-    EXPECT_TRUE(HeardWithin(660, kHeardWithin)) << "what was decoded before the pause is not played";
-    EXPECT_FALSE(Hearing(440));
+    EXPECT_TRUE(HeardWithin(660, kHeardWithin));
+    // Nothing decoded or queued before the pause is heard after it.
+    const std::vector<float> out = ReadRawStereo(recording);
+    const std::size_t window = std::size_t(0.05 * kRate);
+    for (std::size_t at = played + window; at + window <= out.size(); at += window)
+        ASSERT_LT(ToneAmplitude(out, at, at + window, 440), kToneLevel)
+            << "the old sound, at " << at - played;
 }
 
 TEST_F(EngineStation, StationsThatCannotBeHeardEndWithoutWaitingCalls)
