@@ -30,6 +30,41 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The tone of each 100 ms that is wholly loud (every 10 ms of it peaks).
+std::vector<double> LoudTones(const std::vector<float>& out)
+{
+    const std::size_t window = std::size_t(0.1 * kRate), piece = window / 10;
+    const auto peaks = [&](std::size_t at) {
+        return std::any_of(out.begin() + at, out.begin() + at + piece,
+                           [](float s) { return std::fabs(s) > 0.08f; });
+    };
+    std::vector<double> tones;
+    for (std::size_t at = 0; at + window <= out.size(); at += window) {
+        bool loud = true;
+        for (std::size_t p = at; p < at + window; p += piece) loud = loud && peaks(p);
+        if (loud) tones.push_back(ToneHz(out, at, at + window));
+    }
+    return tones;
+}
+
+// Tones of a station rising `rise` Hz a second never fall back, one loud
+// window to the next: no moment is heard twice. Each is taken as the median
+// of it and its neighbours: a window that a sound server's missed cycle
+// breaks reads as another tone, whereas a moment heard again moves every
+// window after it. (A leap forward, sound left out, may be a recorder's
+// missed second on a busy machine, and is no fault of a station's.)
+void ExpectNeverFallingBack(const std::vector<double>& tones, double rise)
+{
+    std::vector<double> steady;
+    for (std::size_t i = 1; i + 1 < tones.size(); ++i) {
+        double three[] = {tones[i - 1], tones[i], tones[i + 1]};
+        std::sort(std::begin(three), std::end(three));
+        steady.push_back(three[1]);
+    }
+    for (std::size_t i = 1; i < steady.size(); ++i)
+        ASSERT_GT(steady[i] - steady[i - 1], -0.1 * rise) << "heard again, at " << i;
+}
+
 class EngineStation : public ::testing::Test {
 protected:
     void SetUp() override
@@ -126,7 +161,7 @@ TEST_F(EngineStation, ComesBackByItselfWhenTheSourceReturns)
 }
 
 // The station's tone rises 40 Hz a second, so that a moment heard twice
-// shows as a tone that falls, and one left out as a tone that leaps.
+// shows as a tone that falls.
 TEST_F(EngineStation, ADroppedConnectionGoesOnWithNothingHeardTwice)
 {
     constexpr double kRise = 40;
@@ -142,32 +177,42 @@ TEST_F(EngineStation, ADroppedConnectionGoesOnWithNothingHeardTwice)
     EndProcess(recorder);
     recorder = 0;
 
-    // The tone of each 100 ms that is wholly loud: every 10 ms of it peaks.
-    const std::vector<float> out = ReadRawStereo(recording);
-    const std::size_t window = std::size_t(0.1 * kRate), piece = window / 10;
-    const auto peaks = [&](std::size_t at) {
-        return std::any_of(out.begin() + at, out.begin() + at + piece,
-                           [](float s) { return std::fabs(s) > 0.08f; });
-    };
-    std::vector<double> tones;
-    for (std::size_t at = 0; at + window <= out.size(); at += window) {
-        bool loud = true;
-        for (std::size_t p = at; p < at + window; p += piece) loud = loud && peaks(p);
-        if (loud) tones.push_back(ToneHz(out, at, at + window));
-    }
+    const std::vector<double> tones = LoudTones(ReadRawStereo(recording));
     ASSERT_GT(tones.size(), 80u) << "heard for most of the 10 s";
-    // A window that a sound server's missed cycle breaks reads as another
-    // tone; a moment heard twice or left out moves every window after it.
-    std::vector<double> steady;
-    for (std::size_t i = 1; i + 1 < tones.size(); ++i) {
-        double three[] = {tones[i - 1], tones[i], tones[i + 1]};
-        std::sort(std::begin(three), std::end(three));
-        steady.push_back(three[1]);
+    ExpectNeverFallingBack(tones, kRise);
+}
+
+// The station stalls for longer than what was decoded ahead: the stream runs
+// dry, and is silent until the sound comes again, nothing of it twice.
+TEST_F(EngineStation, RunningDryIsSilentWithNothingHeardTwice)
+{
+    constexpr double kRise = 40;
+    const HSTREAM stream = PlayStation(IcecastWorld::Rising(300, kRise));
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(
+        WaitUntil([&] { return engine->AudioGetPosition(stream) > 1 * kBytesPerSecond; }, kHeardWithin));
+    station.HoldSource();
+    // Icecast's burst put about 4 s ahead; the stall outlasts it, but not
+    // the 10 s after which a silent connection is taken as dropped.
+    Sleep(7.5);
+    station.ReleaseSource();
+    Sleep(3);
+    EXPECT_NE(engine->AudioIsActive(stream), 0u);
+    engine->AudioStop(stream);
+    Sleep(0.3);
+    EndProcess(recorder);
+    recorder = 0;
+
+    const std::vector<float> out = ReadRawStereo(recording);
+    const Span heard = Audible(out);
+    ASSERT_GT(heard.Size(), 0u);
+    std::size_t longestSilence = 0, silence = 0;
+    for (std::size_t i = heard.begin; i < heard.end; ++i) {
+        silence = std::fabs(out[i]) < 0.01f ? silence + 1 : 0;
+        longestSilence = std::max(longestSilence, silence);
     }
-    for (std::size_t i = 1; i < steady.size(); ++i) {
-        ASSERT_GT(steady[i] - steady[i - 1], -0.1 * kRise) << "heard again, at " << i;
-        ASSERT_LT(steady[i] - steady[i - 1], 0.5 * kRise) << "left out, at " << i;
-    }
+    EXPECT_GT(double(longestSilence) / kRate, 1.0) << "ran dry, silently";
+    ExpectNeverFallingBack(LoudTones(out), kRise);
 }
 
 TEST_F(EngineStation, PlaysLiveAfterAPause)

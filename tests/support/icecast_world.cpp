@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +173,16 @@ bool IcecastWorld::DropListeners()
             Get(m_port, "/admin/killclient?mount=/live.mp3&id=" + id).find(" 200 ") != std::string::npos;
     }
     return dropped;
+}
+
+void IcecastWorld::HoldSource()
+{
+    if (m_source) kill(m_source, SIGSTOP);
+}
+
+void IcecastWorld::ReleaseSource()
+{
+    if (m_source) kill(m_source, SIGCONT);
 }
 
 void IcecastWorld::StopSource()

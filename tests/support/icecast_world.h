@@ -40,6 +40,11 @@ public:
     // Starts it again, sending `sound` from now on (empty: as before); true
     // once a listener can hear it.
     bool StartSource(const std::string& sound = {});
+    // Holds the source still (SIGSTOP) and lets it go on (SIGCONT): the
+    // server keeps its listeners but sends them nothing meanwhile, and then
+    // what the source, catching up, sends at once.
+    void HoldSource();
+    void ReleaseSource();
     // Drops every listener's connection, as a network that fails does; the
     // source goes on.
     bool DropListeners();
