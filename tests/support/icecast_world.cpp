@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -20,6 +21,13 @@ namespace {
 constexpr const char* kPassword = "lirvan";
 // "admin:lirvan" for HTTP's basic authentication.
 constexpr const char* kAdminAuthorization = "YWRtaW46bGlydmFu";
+
+// Whether a child has ended; it is reaped then, and asked no more.
+bool Exited(pid_t pid)
+{
+    int status = 0;
+    return pid <= 0 || waitpid(pid, &status, WNOHANG) == pid;
+}
 
 bool Within(double seconds, const std::function<bool()>& done)
 {
@@ -110,7 +118,7 @@ std::string IcecastWorld::Rising(double hz, double perSecond)
         "*t*t)):s=44100";
 }
 
-bool IcecastWorld::Start(const std::string& name, const std::string& sound)
+bool IcecastWorld::Start(const std::string& name, const std::string& sound, bool retried)
 {
     m_name = name;
     m_sound = sound;
@@ -134,8 +142,20 @@ bool IcecastWorld::Start(const std::string& name, const std::string& sound)
                                              : "")
                           << "</icecast>\n";
     m_server = Spawn({"icecast2", "-c", config}, m_folder + "/server.log");
-    if (!m_server || !Within(10, [&] { return !Get(m_port, "/admin/listmounts").empty(); })) return false;
-    return StartSource();
+    // On a busy machine the server may take a while; one that ended at once
+    // found its port taken since it was chosen, and is tried on another.
+    bool ended = false;
+    const bool answers =
+        m_server && Within(20, [&] {
+            ended = Exited(m_server);
+            return ended || Get(m_port, "/admin/listmounts").find("icestats") != std::string::npos;
+        });
+    if (answers && !ended) return StartSource();
+    if (!ended) EndProcess(m_server);
+    m_server = 0;
+    if (retried || !ended) return false;
+    m_port = FreePort();
+    return Start(name, sound, true);
 }
 
 bool IcecastWorld::MountListed() const
@@ -146,6 +166,21 @@ bool IcecastWorld::MountListed() const
 bool IcecastWorld::StartSource(const std::string& sound)
 {
     if (!sound.empty()) m_sound = sound;
+    // A source that ended before its mount was listed (the server not yet
+    // taking sources) is started again.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        SpawnSource();
+        bool ended = false;
+        if (Within(10, [&] { return (ended = Exited(m_source)) || MountListed(); }) && !ended) return true;
+        if (!ended) EndProcess(m_source);
+        m_source = 0;
+    }
+    return false;
+}
+
+void IcecastWorld::SpawnSource()
+{
     const std::string target =
         "icecast://source:" + std::string(kPassword) + "@127.0.0.1:" + std::to_string(m_port) + "/live.mp3";
     m_source = Spawn({"ffmpeg",     "-nostdin", "-loglevel", "error",         "-re",        "-f",
@@ -153,7 +188,6 @@ bool IcecastWorld::StartSource(const std::string& sound)
                       "libmp3lame", "-b:a",     "128k",      "-content_type", "audio/mpeg", "-ice_name",
                       m_name,       "-f",       "mp3",       target},
                      m_folder + "/source.log");
-    return m_source && Within(10, [&] { return MountListed(); });
 }
 
 bool IcecastWorld::SetSong(const std::string& song)

@@ -28,7 +28,10 @@ public:
     // Starts the server (on a port chosen now, kept for the world's life) and
     // the source of a station named `name` sending `sound` (lavfi's); true
     // once a listener can hear it.
-    bool Start(const std::string& name, const std::string& sound = Tone(440));
+    bool Start(const std::string& name, const std::string& sound = Tone(440))
+    {
+        return Start(name, sound, false);
+    }
     // The station's address for a listener.
     std::string Url() const;
     int Port() const { return m_port; }
@@ -55,6 +58,9 @@ public:
     static int FreePort();
 
 private:
+    // Once more on another port when `retried` is false.
+    bool Start(const std::string& name, const std::string& sound, bool retried);
+    void SpawnSource();
     bool MountListed() const;
 
     std::string m_folder;
