@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // 16-bit stereo frames per block: 1,024 frames are 23 ms at 44,100 Hz.
 inline constexpr std::uint32_t kBlockFrames = 1024;
@@ -23,17 +24,21 @@ struct AudioBlock {
 
 class BlockRing {
 public:
-    // 32 blocks are about 740 ms decoded ahead: enough to ride out a slow disk,
-    // and the decoder refills by halves of it only a few times a second; a
-    // seek throws away under a millisecond of decoding.
+    // A file's: 32 blocks are about 740 ms decoded ahead, enough to ride out a
+    // slow disk, and the decoder refills by halves of it only a few times a
+    // second; a seek throws away under a millisecond of decoding.
     static constexpr std::size_t kCapacity = 32;
+
+    // Allocates its blocks here, never again.
+    explicit BlockRing(std::size_t capacity = kCapacity) : m_blocks(capacity) { }
+    std::size_t Capacity() const { return m_blocks.size(); }
 
     // Producer: the next free block to fill, or nullptr while the ring is full.
     AudioBlock* WriteSlot()
     {
         const std::size_t head = m_head.load(std::memory_order_relaxed);
-        if (head - m_tail.load(std::memory_order_acquire) == kCapacity) return nullptr;
-        return &m_blocks[head % kCapacity];
+        if (head - m_tail.load(std::memory_order_acquire) == m_blocks.size()) return nullptr;
+        return &m_blocks[head % m_blocks.size()];
     }
     // Producer: hands the block from WriteSlot to the consumer.
     void Publish() { m_head.store(m_head.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
@@ -43,18 +48,19 @@ public:
     {
         const std::size_t tail = m_tail.load(std::memory_order_relaxed);
         if (tail == m_head.load(std::memory_order_acquire)) return nullptr;
-        return &m_blocks[tail % kCapacity];
+        return &m_blocks[tail % m_blocks.size()];
     }
     // Consumer: gives the block from ReadSlot back to the producer.
     void Release() { m_tail.store(m_tail.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
     // Consumer: how many blocks the producer could fill now.
     std::size_t Free() const
     {
-        return kCapacity - (m_head.load(std::memory_order_acquire) - m_tail.load(std::memory_order_relaxed));
+        return m_blocks.size() -
+            (m_head.load(std::memory_order_acquire) - m_tail.load(std::memory_order_relaxed));
     }
 
 private:
-    std::array<AudioBlock, kCapacity> m_blocks;
+    std::vector<AudioBlock> m_blocks;
     std::atomic<std::size_t> m_head{0}; // blocks ever published
     std::atomic<std::size_t> m_tail{0}; // blocks ever released
 };

@@ -3,6 +3,7 @@
 #include "platform/audio_formats.h"
 #include "platform/engine/decoder_module.h"
 #include "platform/engine/module_loader.h"
+#include "platform/engine/station_address.h"
 
 #include <array>
 #include <cstring>
@@ -55,6 +56,7 @@ std::unique_ptr<Decoder> OpenWith(DecoderModule& module, const char* path)
 
 std::unique_ptr<Decoder> OpenDecoder(const char* path)
 {
+    if (IsStationAddress(path)) return OpenWith(g_ffmpeg, path);
     const std::array<unsigned char, 4> head = Head(path);
     if (LooksLikeMidi(path, head)) return OpenWith(g_midi, path);
     if (LooksLikeMpegAudio(head)) {

@@ -27,14 +27,25 @@ public:
     // other than the file (a track of an album image waiting for the image
     // the track before hands on) gives up at once, answering as at the end.
     virtual void Interrupt() { }
+
+    // A station's decoder (an http:// or https:// address): no length, a
+    // Seek only says where the frames that follow are counted from, and it
+    // reaches the network only while its stream is meant to play.
+    virtual bool IsStation() const { return false; }
+    // Any thread, under the engine's lock: whether the stream is now meant to
+    // play. A station that is not connects to nothing, and a Read waits.
+    virtual void SetPlaying(bool) { }
+    // Any thread: a station's name and the song of the sound at `frame`.
+    virtual StationWords WordsAt(std::uint64_t) const { return {}; }
 };
 
 // The decoder for a file: FluidSynth for MIDI (by extension or an "MThd"
 // header); libmpg123 for MP3 at 44,100 Hz with LAME's Info tag (of the files
 // that start with an ID3v2 tag or an MPEG audio frame); FFmpeg for everything
 // else, and for what libmpg123 refuses; nullptr when the file holds no
-// playable audio. Reads only the start of the file (a MIDI file whole). Any
-// thread.
+// playable audio. Reads only the start of the file (a MIDI file whole). An
+// http:// or https:// address is a station, FFmpeg's, which connects later, on
+// the stream's thread, so this never waits on the network. Any thread.
 //
 // Each kind's decoders are a module of their own (decoder_module.h) that the
 // first file of that kind loads, found relative to the binary that loads it

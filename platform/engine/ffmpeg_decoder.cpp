@@ -2,6 +2,8 @@
 
 #include "platform/engine/decoder_module.h"
 #include "platform/engine/failure_note.h"
+#include "platform/engine/station_address.h"
+#include "platform/engine/station_decoder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,6 +40,13 @@ std::unique_ptr<FfmpegDecoder> FfmpegDecoder::Open(const char* path)
     return nullptr;
 }
 
+std::unique_ptr<FfmpegDecoder> FfmpegDecoder::Open(AVIOContext* io)
+{
+    std::unique_ptr<FfmpegDecoder> decoder(new FfmpegDecoder);
+    if (decoder->OpenFile("", io) && decoder->DecodeMore()) return decoder;
+    return nullptr;
+}
+
 FfmpegDecoder::~FfmpegDecoder()
 {
     swr_free(&m_resampler);
@@ -47,8 +56,18 @@ FfmpegDecoder::~FfmpegDecoder()
     avformat_close_input(&m_format);
 }
 
-bool FfmpegDecoder::OpenFile(const char* path)
+bool FfmpegDecoder::OpenFile(const char* path, AVIOContext* io)
 {
+    if (io) {
+        m_format = avformat_alloc_context();
+        if (!m_format) return false;
+        m_format->pb = io;
+        m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // A stream is probed as it arrives: a few frames tell MPEG audio or
+        // AAC, and a station sending something else is not waited on for long.
+        m_format->format_probesize = 64 * 1024;
+        m_format->probesize = 256 * 1024;
+    }
     if (avformat_open_input(&m_format, path, nullptr, nullptr) < 0) return false;
     if (avformat_find_stream_info(m_format, nullptr) < 0) return false;
     const AVCodec* codec = nullptr;
@@ -224,5 +243,6 @@ Decoder* lirvan_open_decoder(const char* path)
     static std::once_flag quiet;
     // A damaged file is answered with a failed call, not with FFmpeg's log.
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+    if (IsStationAddress(path)) return new StationDecoder(path);
     return FfmpegDecoder::Open(path).release();
 }

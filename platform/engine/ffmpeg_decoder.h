@@ -9,6 +9,7 @@
 #include <vector>
 
 struct AVCodecContext;
+struct AVIOContext;
 struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
@@ -19,6 +20,9 @@ public:
     // nullptr unless the file has an audio track that decodes to some sound;
     // its first frames are decoded here and kept for the first Read.
     static std::unique_ptr<FfmpegDecoder> Open(const char* path);
+    // The same for what `io` reads (a station's stream), which outlives the
+    // decoder; says nothing of a failure, which is its reader's to tell.
+    static std::unique_ptr<FfmpegDecoder> Open(AVIOContext* io);
     ~FfmpegDecoder() override;
 
     std::uint64_t LengthFrames() const override { return m_lengthFrames; }
@@ -27,7 +31,8 @@ public:
 
 private:
     FfmpegDecoder() = default;
-    bool OpenFile(const char* path);
+    // From `path`, or from `io` when it is given.
+    bool OpenFile(const char* path, AVIOContext* io = nullptr);
     // Refills m_pending with the next converted audio; false at the end.
     bool DecodeMore();
     bool Convert(const AVFrame& frame);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/decoder.h"
 #include "platform/engine/image_range.h"
+#include "platform/engine/station_address.h"
 #include "platform/engine/stream.h"
 #include "platform/regular_file.h"
 
@@ -55,6 +56,15 @@ bool MixingEngine::AudioInit()
 std::unique_ptr<Stream> MixingEngine::Open(const TrackSource& source, float gain)
 {
     const char* path = source.path.c_str();
+    // A station connects on its stream's thread, once it is meant to play.
+    if (IsStationAddress(source.path)) {
+        if (!IsWellFormedStationAddress(source.path) || source.range != ImageRange{}) {
+            m_openNote.Say(std::string("cannot play \"") + path + "\": not a station's address");
+            return nullptr;
+        }
+        std::unique_ptr<Decoder> decoder = OpenDecoder(path);
+        return decoder ? std::make_unique<Stream>(std::move(decoder), gain) : nullptr;
+    }
     // Anything but a regular file (a named pipe, a device) could block the open.
     if (!IsRegularFile(path)) {
         struct stat status { };
@@ -110,7 +120,9 @@ bool MixingEngine::AudioPrepareNext(const char* path, std::uint64_t offset, std:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_keeper) return false;
         if (m_handOver.KeepPrepared(source, gain)) return true;
-        if (source.path.empty()) return false;
+        // A station never ends by itself, so nothing follows it gaplessly,
+        // and one prepared would connect for nothing.
+        if (source.path.empty() || IsStationAddress(source.path)) return false;
         following = Following(source);
     }
     // The next track of the image being played goes on with its decoder;
@@ -159,13 +171,20 @@ bool MixingEngine::Steer(HSTREAM handle, void (Stream::*command)(), bool plays)
     Stream* stream = Find(handle);
     if (!stream) return false;
     const bool sounding = stream->Sounding(m_output.Head());
+    // A station played again goes on live: what it had decoded is dropped
+    // (and its decoder, told it is not meant to play, closes its connection
+    // at a pause or a stop). Its position goes on from what was heard.
+    const bool restarts = stream->IsStation() && (!plays || stream->Started());
+    if (restarts && plays) stream->SetPosition(stream->PositionFrames(m_output.Head()));
     (stream->*command)();
+    if (restarts && !plays) stream->SetPosition(stream->PositionFrames(m_output.Head()));
     if (plays) {
         m_handOver.Played(*stream);
-        // A stream that starts anew is heard at once, not after what is
-        // queued; one still heard (paused, or mixed to its end and its last
-        // frames queued, as a short track handed back at an advance) goes on.
-        m_output.Refill(!sounding);
+        // A stream that starts anew (a station too, live again) is heard at
+        // once, not after what is queued; one still heard (paused, or mixed
+        // to its end and its last frames queued, as a short track handed back
+        // at an advance) goes on.
+        m_output.Refill(!sounding || restarts);
         m_keeper->Retry();
     } else {
         m_handOver.Halted(*stream);
@@ -229,7 +248,9 @@ bool MixingEngine::AudioSetPosition(HSTREAM handle, std::uint64_t position)
     std::lock_guard<std::mutex> lock(m_mutex);
     Stream* stream = Find(handle);
     const std::uint64_t frame = position / kBytesPerFrame;
-    if (!stream || (stream->LengthFrames() > 0 && frame > stream->LengthFrames())) return false;
+    // A station is heard live, never elsewhere.
+    if (!stream || stream->IsStation() || (stream->LengthFrames() > 0 && frame > stream->LengthFrames()))
+        return false;
     const bool sounding = stream->Sounding(m_output.Head());
     stream->SetPosition(frame);
     // Nothing of the old place is heard after the seek. A stream mixed to its
@@ -269,5 +290,11 @@ bool MixingEngine::AudioSetVolume(std::uint32_t volume)
 
 std::unique_ptr<AudioEngine> CreateSystemAudioEngine() { return std::make_unique<MixingEngine>(); }
 
-// Files have no words of their own to tell here.
-StationWords MixingEngine::AudioGetStationWords(HSTREAM) { return {}; }
+StationWords MixingEngine::AudioGetStationWords(HSTREAM handle)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Stream* stream = Find(handle);
+    // Files have no words of their own to tell.
+    if (!stream || !stream->IsStation()) return {};
+    return stream->TrackDecoder().WordsAt(stream->PositionFrames(m_output.Head()));
+}

@@ -12,11 +12,18 @@ constexpr std::uint32_t kNoSerial = 0xFFFFFFFF;
 // The decoder is woken once half its ring is free, not for every block the
 // output takes: it then decodes sixteen blocks (370 ms) in one go, about three
 // wake-ups a second, while the other sixteen still queued cover its start.
-constexpr std::size_t kRefillBlocks = BlockRing::kCapacity / 2;
+// A station's ring is 128 blocks (3 s), so that between 1.5 and 3 s of its
+// sound is always decoded ahead and a short stall of the network is not heard.
+constexpr std::size_t kStationBlocks = 128;
 // A start or a seek is heard once this much is decoded (93 ms, a millisecond
 // or two of decoding) or the decoder has reached the end: a decoder still
 // catching up on a busy machine then leaves no gap after the first block.
 constexpr std::size_t kStartBlocks = 4;
+// A station starts once half a second has come (at once when it sends a
+// burst of its recent sound, as Icecast does), and having run dry plays on
+// once a second has come again, rather than in snatches.
+constexpr std::size_t kStationStartBlocks = 22;
+constexpr std::size_t kStationRefillBlocks = 43;
 
 std::int16_t Saturate(std::int32_t sample)
 {
@@ -26,8 +33,9 @@ std::int16_t Saturate(std::int32_t sample)
 } // namespace
 
 Stream::Stream(std::unique_ptr<Decoder> decoder, float gain)
-    : m_decoder(std::move(decoder)), m_lengthFrames(m_decoder->LengthFrames()), m_finishedSerial(kNoSerial),
-      m_gain(gain), m_heardSerial(kNoSerial), m_outSerial(kNoSerial)
+    : m_decoder(std::move(decoder)), m_lengthFrames(m_decoder->LengthFrames()),
+      m_station(m_decoder->IsStation()), m_ring(m_station ? kStationBlocks : BlockRing::kCapacity),
+      m_finishedSerial(kNoSerial), m_gain(gain), m_heardSerial(kNoSerial), m_outSerial(kNoSerial)
 {
     m_thread = std::thread(&Stream::DecodeLoop, this);
     // Named so that a look at the player's threads tells it from the others.
@@ -46,6 +54,12 @@ bool Stream::IsActive() const
 {
     const int state = m_state.load(std::memory_order_acquire);
     return state == kPlaying || state == kPaused;
+}
+
+void Stream::Steer(State state)
+{
+    m_state.store(state, std::memory_order_release);
+    m_decoder->SetPlaying(state == kPlaying);
 }
 
 bool Stream::Started() const { return m_state.load(std::memory_order_acquire) != kStopped; }
@@ -188,14 +202,18 @@ Stream::Mixed Stream::MixInto(std::int16_t* out, std::uint32_t frames, std::uint
     }
     Mixed mixed;
     // Nothing of this serial out yet: its start waits for the first blocks.
-    const bool starting = m_outSerial != serial && BlockRing::kCapacity - m_ring.Free() < kStartBlocks &&
-        finishedSerial != serial;
+    const std::size_t decoded = m_ring.Capacity() - m_ring.Free();
+    const std::size_t needed =
+        m_refilling ? kStationRefillBlocks : (m_station ? kStationStartBlocks : kStartBlocks);
+    const bool starting =
+        (m_outSerial != serial || m_refilling) && decoded < needed && finishedSerial != serial;
     if (m_state.load(std::memory_order_acquire) != kPlaying || starting || m_mixedRound == round) {
         if (dropped) Wake();
         mixed.starved = starting && m_state.load(std::memory_order_acquire) == kPlaying;
         return mixed;
     }
     m_mixedRound = round;
+    m_refilling = false;
 
     Heard heard = ReadHeard();
     if (m_outSerial != serial) {
@@ -243,13 +261,14 @@ Stream::Mixed Stream::MixInto(std::int16_t* out, std::uint32_t frames, std::uint
     WriteHeard(heard);
     mixed.frames = done;
     // Once, however many blocks went.
-    if (dropped || (released && m_ring.Free() >= kRefillBlocks)) Wake();
+    if (dropped || (released && m_ring.Free() >= m_ring.Capacity() / 2)) Wake();
     if (!block && finishedSerial == serial) {
         m_endOut.store(heard.lastOut, std::memory_order_release);
         int playing = kPlaying;
         mixed.ended = m_state.compare_exchange_strong(playing, kEnded, std::memory_order_acq_rel);
     } else {
         mixed.starved = done < frames;
+        m_refilling = m_station && mixed.starved;
     }
     return mixed;
 }

@@ -39,9 +39,11 @@ public:
     // only make the next track of an album image follow it
     // (ImageRangeDecoder::Following), which is safe on any thread.
     Decoder& TrackDecoder() const { return *m_decoder; }
-    void Play() { m_state.store(kPlaying, std::memory_order_release); }
-    void Pause() { m_state.store(kPaused, std::memory_order_release); }
-    void Stop() { m_state.store(kStopped, std::memory_order_release); }
+    void Play() { Steer(kPlaying); }
+    void Pause() { Steer(kPaused); }
+    void Stop() { Steer(kStopped); }
+    // A station's: no length, no seeking, and words to tell (Decoder::IsStation).
+    bool IsStation() const { return m_station; }
     // The gain from the next mix on (0..kMaxStreamGain).
     void SetGain(float gain) { m_gain.store(gain, std::memory_order_relaxed); }
     // Playing or paused; not once stopped or mixed to its end.
@@ -97,6 +99,7 @@ private:
     Heard ReadHeard() const;
     void WriteHeard(const Heard& heard);
 
+    void Steer(State state);
     void DecodeLoop();
     // Any thread, the mix too: ends the decoder's sleep, or the one it is
     // about to begin. Never locks or blocks.
@@ -104,6 +107,7 @@ private:
 
     const std::unique_ptr<Decoder> m_decoder;
     const std::uint64_t m_lengthFrames;
+    const bool m_station;
     BlockRing m_ring;
     SampleHistory m_history;
 
@@ -133,6 +137,8 @@ private:
     // serial last output, and the last call this stream was mixed in.
     std::uint32_t m_readOffset = 0;
     std::uint32_t m_outSerial;
+    // A station that ran dry stays silent until its ring fills again.
+    bool m_refilling = false;
     std::uint64_t m_mixedRound = ~std::uint64_t(0);
 
     // Counts wake-ups; the decoder sleeps on it while it holds what it last saw.

@@ -19,7 +19,8 @@ std::vector<float> ReadRawStereo(const std::string& path)
 {
     const std::string bytes = ReadBytes(path);
     std::vector<short> stereo(bytes.size() / sizeof(short));
-    std::memcpy(stereo.data(), bytes.data(), stereo.size() * sizeof(short));
+    // A recording not begun yet is empty: no copy from nowhere.
+    if (!stereo.empty()) std::memcpy(stereo.data(), bytes.data(), stereo.size() * sizeof(short));
     return MonoOf(stereo.data(), stereo.size() / 2);
 }
 
