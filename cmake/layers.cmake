@@ -53,7 +53,7 @@ lirvan_layer(lirvan_platform
     platform/engine/module_loader.cpp platform/engine/module_loader.h platform/engine/engine_module_entry.h
     platform/engine/module_version.h
   PUBLIC Qt6::Core lirvan_module_interface
-  PRIVATE Qt6::Widgets ${CMAKE_DL_LIBS})
+  PRIVATE Qt6::Widgets ${CMAKE_DL_LIBS} PkgConfig::UCHARDET)
 
 # The engine itself (the sound server's client, decoding and the
 # spectrum): linked into the engine module, and by tests that drive it directly.
@@ -75,13 +75,11 @@ lirvan_layer(lirvan_engine_core
   PRIVATE PkgConfig::PULSE PkgConfig::KISSFFT Threads::Threads)
 add_dependencies(lirvan_engine_core ${LIRVAN_DECODER_MODULES})
 
-# uchardet names the code page of a sheet or a list that is not UTF-8.
-pkg_check_modules(UCHARDET REQUIRED IMPORTED_TARGET uchardet)
 lirvan_folder_sources(playlists_sources playlists)
 lirvan_layer(lirvan_playlists
   SOURCES ${playlists_sources}
   PUBLIC lirvan_platform
-  PRIVATE Qt6::Core PkgConfig::UCHARDET)
+  PRIVATE Qt6::Core)
 
 lirvan_folder_sources(playback_sources playback)
 lirvan_layer(lirvan_playback

@@ -6,7 +6,7 @@
 
 #include "fuzz_input.h"
 #include "playlists/cue_sheet.h"
-#include "playlists/text_encoding.h"
+#include "platform/text_encoding.h"
 
 #include <string>
 #include <string_view>

@@ -7,7 +7,7 @@
 #include "fuzz_input.h"
 #include "platform/engine/icy_metadata.h"
 #include "platform/engine/station_overlap.h"
-#include "playlists/text_encoding.h"
+#include "platform/text_encoding.h"
 
 #include <algorithm>
 #include <string>

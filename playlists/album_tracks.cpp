@@ -8,7 +8,7 @@
 #include "platform/text_file.h"
 #include "playlists/cue_sheet.h"
 #include "playlists/tables.h"
-#include "playlists/text_encoding.h"
+#include "platform/text_encoding.h"
 #include "playlists/track_gain.h"
 #include "playlists/track_lists.h"
 

@@ -3,7 +3,7 @@
 #include "platform/file_url_path.h"
 #include "platform/station_url.h"
 #include "playlists/tables.h"
-#include "playlists/text_encoding.h"
+#include "platform/text_encoding.h"
 
 #include <algorithm>
 

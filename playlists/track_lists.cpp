@@ -6,7 +6,7 @@
 #include "platform/station_url.h"
 #include "platform/text_file.h"
 #include "playlists/playlist_paths.h"
-#include "playlists/text_encoding.h"
+#include "platform/text_encoding.h"
 #include "playlists/text_lines.h"
 
 #include <algorithm>

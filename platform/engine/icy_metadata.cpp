@@ -1,6 +1,6 @@
 #include "platform/engine/icy_metadata.h"
 
-#include <iconv.h>
+#include "platform/text_encoding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,110 +8,46 @@
 
 namespace {
 
-// The code points of well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing past U+10FFFF); nullopt for anything else.
-std::optional<std::u32string> DecodeUtf8(std::string_view text)
+// U+00A0 and the C1 controls (U+0080..U+009F) in UTF-8: a lead byte 0xC2.
+constexpr unsigned char kC2 = 0xC2;
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The length of the character that starts at `i` of well-formed UTF-8.
+std::size_t CharacterAt(std::string_view text, std::size_t i)
 {
-    std::u32string points;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        char32_t c = lead;
-        char32_t least = 0;
-        if (lead >= 0x80) {
-            if (lead >= 0xC2 && lead <= 0xDF) {
-                length = 2, c = lead & 0x1F, least = 0x80;
-            } else if (lead >= 0xE0 && lead <= 0xEF) {
-                length = 3, c = lead & 0x0F, least = 0x800;
-            } else if (lead >= 0xF0 && lead <= 0xF4) {
-                length = 4, c = lead & 0x07, least = 0x10000;
-            } else {
-                return std::nullopt;
-            }
-            if (text.size() - i < length) return std::nullopt;
-            for (std::size_t k = 1; k < length; ++k) {
-                const auto next = static_cast<unsigned char>(text[i + k]);
-                if ((next & 0xC0) != 0x80) return std::nullopt;
-                c = (c << 6) | (next & 0x3F);
-            }
-            if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-        }
-        points.push_back(c);
-        i += length;
-    }
-    return points;
+    std::size_t length = 1;
+    while (i + length < text.size() && IsContinuation(text[i + length])) ++length;
+    return length;
 }
 
-// Windows-1251 through the C library's converter, which knows the code page
-// already; its one unassigned byte (0x98) is dropped.
-std::u32string DecodeWindows1251(std::string_view text)
+bool IsControl(std::string_view c)
 {
-    std::u32string points;
-    const iconv_t converter = iconv_open("UTF-32LE", "WINDOWS-1251");
-    if (converter == iconv_t(-1)) {
-        for (const char c : text)
-            if (static_cast<unsigned char>(c) < 0x80) points.push_back(char32_t(c));
-        return points;
-    }
-    for (const char c : text) {
-        char in = c;
-        char* inPointer = &in;
-        std::size_t inLeft = 1;
-        unsigned char out[4];
-        char* outPointer = reinterpret_cast<char*>(out);
-        std::size_t outLeft = sizeof out;
-        if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) == std::size_t(-1)) continue;
-        points.push_back(char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 |
-                         char32_t(out[3]) << 24);
-    }
-    iconv_close(converter);
-    return points;
+    const auto lead = static_cast<unsigned char>(c[0]);
+    if (c.size() == 1) return lead < 0x20 || lead == 0x7F;
+    return c.size() == 2 && lead == kC2 && static_cast<unsigned char>(c[1]) <= 0x9F;
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
-bool IsSpace(char32_t c) { return c == ' ' || c == 0xA0; }
+bool IsSpace(std::string_view c) { return c == " " || c == "\xC2\xA0"; }
 
 } // namespace
 
 std::string StationText(std::string_view bytes)
 {
-    const std::optional<std::u32string> utf8 = DecodeUtf8(bytes);
-    std::u32string points = utf8 ? *utf8 : DecodeWindows1251(bytes);
-    std::erase_if(points, IsControl);
-    // Cut first, so that the cut never leaves a space at the end.
+    // Stations of a Russian library send their words in its code pages too.
+    const std::string utf8 = TextAsUtf8(bytes);
     std::string text;
-    std::size_t kept = 0;
-    for (; kept < points.size(); ++kept) {
-        std::string one;
-        AppendUtf8(one, points[kept]);
-        if (text.size() + one.size() > kStationTextMax) break;
-        text += one;
+    std::size_t trimmed = 0; // the text's length without the spaces at its end
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::string_view c = std::string_view(utf8).substr(i, CharacterAt(utf8, i));
+        i += c.size();
+        if (IsControl(c) || (text.empty() && IsSpace(c))) continue;
+        // Cut first, so that the cut never leaves a space at the end.
+        if (text.size() + c.size() > kStationTextMax) break;
+        text += c;
+        if (!IsSpace(c)) trimmed = text.size();
     }
-    points.resize(kept);
-    const auto first = std::find_if_not(points.begin(), points.end(), IsSpace);
-    const auto last = std::find_if_not(points.rbegin(), std::make_reverse_iterator(first), IsSpace).base();
-    text.clear();
-    for (auto c = first; c != last; ++c) AppendUtf8(text, *c);
+    text.resize(trimmed);
     return text;
 }
 

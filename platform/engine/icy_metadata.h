@@ -27,8 +27,8 @@ std::optional<std::string> IcyStreamTitle(std::string_view block);
 // keeps them, "name: value" lines; as StationText makes it; empty when absent.
 std::string IcyHeaderValue(std::string_view headers, std::string_view name);
 
-// A station's text as UTF-8: taken as it is when it is well-formed UTF-8,
-// else read as Windows-1251 (the code page Russian stations send); control
-// characters dropped, spaces at either end trimmed, at most kStationTextMax
-// bytes.
+// A station's text as UTF-8, read as the player reads sheets and lists
+// (TextAsUtf8: UTF-8 as it is, else the Cyrillic code page it reads as);
+// control characters dropped, spaces at either end trimmed, at most
+// kStationTextMax bytes, cut at a character's end.
 std::string StationText(std::string_view bytes);

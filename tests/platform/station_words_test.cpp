@@ -1,5 +1,5 @@
 // What a station's bytes say: the song in a metadata block, the name in the
-// headers, their text in either encoding a station sends, and which bytes of
+// headers, their text in whichever encoding a station sends, and which bytes of
 // a new connection repeat the old one's.
 
 #include "platform/engine/icy_metadata.h"
@@ -25,6 +25,10 @@ TEST(StationWords, SongIsTheStreamTitleOfAMetadataBlock)
                              "1\t\x01';"),
               "ДДТ №1");
     EXPECT_EQ(IcyStreamTitle("StreamTitle=' A\r\nB ';"), "AB");
+    // KOI8-R, read as sheets and lists are.
+    EXPECT_EQ(IcyStreamTitle("StreamTitle='\xEB\xC9\xCE\xCF - \xE7\xD2\xD5\xD0\xD0\xC1 "
+                             "\xCB\xD2\xCF\xD7\xC9';"),
+              "Кино - Группа крови");
     // Nothing past a block's greatest size is read, and a title is bounded.
     EXPECT_EQ(IcyStreamTitle(std::string(kIcyMaxBlock, ' ') + "StreamTitle='x';"), std::nullopt);
     EXPECT_EQ(IcyStreamTitle("StreamTitle='" + std::string(kIcyMaxBlock, 'a') + "';")->size(),

@@ -1,4 +1,4 @@
-#include "playlists/text_encoding.h"
+#include "platform/text_encoding.h"
 
 #include <uchardet/uchardet.h>
 

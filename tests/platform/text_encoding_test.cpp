@@ -1,6 +1,6 @@
 // Sheets and lists in every encoding a Russian library holds, read into UTF-8.
 
-#include "playlists/text_encoding.h"
+#include "platform/text_encoding.h"
 
 #include <gtest/gtest.h>
 
