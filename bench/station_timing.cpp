@@ -7,7 +7,8 @@
 //
 // - first sound: from creating a station's stream (and playing it) to its
 //   first sound in the recording, RUNS times, against `ffplay -nodisp` on
-//   the same address; medians;
+//   the same address, and from starting `lirvan1 URL` (its window
+//   offscreen) to its first sound; medians;
 // - the source gone for 3 s: from its return (the mount listed again) to its
 //   new tone in the recording; and from play after a pause of 2 s (in which
 //   the station moved on to another tone) to that tone;
@@ -134,7 +135,7 @@ int main(int argc, char** argv)
     engine->AudioInit();
     const std::string url = station.Url();
 
-    std::vector<double> ours, ffplay;
+    std::vector<double> ours, ffplay, launches;
     for (int i = 0; i < runs; ++i) {
         const std::size_t from = Recorded();
         const HSTREAM stream = engine->AudioStreamCreateFile(url.c_str());
@@ -147,9 +148,16 @@ int main(int argc, char** argv)
         ffplay.push_back(SecondsToTone(ffplayFrom, 440, 10));
         EndProcess(player);
         Sleep(1);
+        const std::size_t launchFrom = Recorded();
+        const pid_t launched = Spawn({"env", "QT_QPA_PLATFORM=offscreen", "HOME=" + folder,
+                                      "XDG_DATA_HOME=" + folder + "/data", LIRVAN_PLAYER, url},
+                                     folder + "/lirvan1.log");
+        launches.push_back(SecondsToTone(launchFrom, 440, 10));
+        EndProcess(launched);
+        Sleep(1);
     }
-    std::printf("first sound (s, median of %d): lirvan %.3f, ffplay %.3f\n", runs, Median(ours),
-                Median(ffplay));
+    std::printf("first sound (s, median of %d): engine %.3f, lirvan1 URL %.3f, ffplay %.3f\n", runs,
+                Median(ours), Median(launches), Median(ffplay));
 
     const HSTREAM stream = engine->AudioStreamCreateFile(url.c_str());
     engine->AudioPlay(stream);
