@@ -59,11 +59,14 @@ void PlaybackModel::SetStreamLoaded(bool loaded)
     emit StreamLoadedChanged(loaded);
 }
 
-void PlaybackModel::StartTimer()
+void PlaybackModel::StartTimer() { StartTimer(kPlaybackTimerMs); }
+
+void PlaybackModel::StartTimer(unsigned intervalMs)
 {
     // Open starts the timer without stopping it first: a running one is replaced.
     if (timerId != 0) killTimer(static_cast<int>(timerId));
-    timerId = static_cast<unsigned>(startTimer(static_cast<int>(kPlaybackTimerMs), Qt::PreciseTimer));
+    timerId = static_cast<unsigned>(startTimer(static_cast<int>(intervalMs), Qt::PreciseTimer));
+    m_timerMs = timerId != 0 ? intervalMs : 0;
 }
 
 void PlaybackModel::KillTimer()
@@ -71,6 +74,16 @@ void PlaybackModel::KillTimer()
     if (timerId == 0) return;
     killTimer(static_cast<int>(timerId));
     timerId = 0;
+    m_timerMs = 0;
+}
+
+unsigned PlaybackModel::TimerIntervalMs() const { return timerId != 0 ? m_timerMs : 0; }
+
+void PlaybackModel::SetViewsSeen(bool seen)
+{
+    m_viewsSeen = seen;
+    // Unseen, the next tick re-arms the timer (it knows the stream's end then).
+    if (seen && timerId != 0 && m_timerMs != kPlaybackTimerMs) StartTimer();
 }
 
 void PlaybackModel::timerEvent(QTimerEvent* event)

@@ -87,8 +87,12 @@ public:
     void SetReplayGainMode(ReplayGainMode mode) { m_replayGain = mode; }
     // Whether anything shows the meter and the position slider (the window
     // is not minimised, hidden or unmapped). Unseen, a tick does no meter or
-    // slider work; it still follows the volume and advances at a track's end.
-    void SetViewsSeen(bool seen) { m_viewsSeen = seen; }
+    // slider work; it still follows the volume and advances at a track's end,
+    // and re-arms the timer to tick more seldom (UnseenTickMs). Seen again,
+    // the timer goes back to its own period at once.
+    void SetViewsSeen(bool seen);
+    // The period (ms) the playback timer is armed to now; 0 when it does not run.
+    unsigned TimerIntervalMs() const;
     // Replaces the tracks with paths (as many as the table holds) and plays
     // the current one; nothing without paths. Returns how many did not fit.
     // titles, where given, are a list's titles of the paths (ExpandTracks):
@@ -148,7 +152,10 @@ protected:
 private:
     void SetState(PlaybackState state);
     void SetStreamLoaded(bool loaded);
+    // Arms the timer to tick at its own period (kPlaybackTimerMs), or every
+    // intervalMs, replacing a running one.
     void StartTimer();
+    void StartTimer(unsigned intervalMs);
     void KillTimer();
     // Sets the model's volume on the engine once it is initialised; with
     // `follow`, first takes the engine's when someone else changed it since
@@ -169,6 +176,9 @@ private:
                            const std::vector<std::string>& titles);
     // A track is being loaded from path: what was known of the station before is forgotten.
     void BeginTrack(const std::string& path);
+    // After an unseen tick of a stream that plays on: the timer armed to
+    // when the next tick is due (UnseenTickMs).
+    void RearmUnseen();
     // Asks the station heard what it says, and tells a change (each tick).
     void PollStationWords();
 
@@ -184,4 +194,6 @@ private:
     // The engine's volume as the model last set or took it; -1 before it first set one.
     int m_appliedVolume = -1;
     bool m_viewsSeen = true;
+    // What the running timer was armed to.
+    unsigned m_timerMs = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "playback/level_meter.h"
 #include "playback/playback_model.h"
+#include "playback/tick_interval.h"
 #include "playback/transport_state.h"
 #include "playlists/album_tracks.h"
 #include "playlists/tables.h"
@@ -42,7 +43,10 @@ void PlaybackModel::Tick()
     const bool active = m_engine.AudioIsActive(stream) != 0;
     if (m_viewsSeen) emit PositionShown(positionPercent);
     PollStationWords();
-    if (active) return;
+    if (active) {
+        if (!m_viewsSeen) RearmUnseen();
+        return;
+    }
     // A station never ends: one that does could not be reached (or reached
     // again), and stops as a track that cannot be played does.
     if (m_station) {
@@ -50,6 +54,14 @@ void PlaybackModel::Tick()
     } else {
         Next();
     }
+}
+
+void PlaybackModel::RearmUnseen()
+{
+    // A station has no end to come on time for; a file's is asked anew each tick.
+    const std::uint64_t length = m_station ? 0 : streamLength;
+    const unsigned intervalMs = UnseenTickMs(length, length != 0 ? m_engine.AudioGetPosition(stream) : 0);
+    if (intervalMs != m_timerMs) StartTimer(intervalMs);
 }
 
 void PlaybackModel::Next()

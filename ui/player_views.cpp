@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <array>
 
 namespace {
 QString StatusText(PlaybackState state)
@@ -21,6 +22,19 @@ QString StatusText(PlaybackState state)
     case PlaybackState::Stopped: break;
     }
     return QStringLiteral("Остановлено");
+}
+
+// A band's text for that many bars. Made once for every count a band can
+// show: the meter is set each tick, and a new string each time is not free.
+QString MeterTextOf(int bars)
+{
+    static const std::array<QString, kMeterMaxBars + 1> texts = [] {
+        std::array<QString, kMeterMaxBars + 1> made;
+        for (int count = 0; count <= kMeterMaxBars; ++count)
+            made[count] = QString::fromStdString(MeterText(count));
+        return made;
+    }();
+    return bars >= 0 && bars <= kMeterMaxBars ? texts[bars] : QString::fromStdString(MeterText(bars));
 }
 } // namespace
 
@@ -69,7 +83,7 @@ void CPlayerDlg::ShowTracks()
 void CPlayerDlg::ShowMeter(int band, int bars)
 {
     // Most ticks a band shows what it showed: a repaint of the same text is not free.
-    const QString text = QString::fromStdString(MeterText(bars));
+    const QString text = MeterTextOf(bars);
     if (m_meter[band]->text() != text) m_meter[band]->setText(text);
 }
 

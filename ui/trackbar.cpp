@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QProxyStyle>
 #include <QSlider>
+#include <QStyleOptionSlider>
+#include <utility>
 
 namespace {
 
@@ -60,11 +62,54 @@ public:
     }
 };
 
+// A move of the value repaints only the stretch of the trackbar it changes:
+// from the thumb where it was to where it is, across the whole channel. The
+// playback timer moves the position thumb often; the rest of the control
+// (most of its length) looks the same before and after.
+class Trackbar final : public QSlider {
+public:
+    Trackbar(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent) { }
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        const int shown = std::exchange(m_shownValue, value());
+        if (change != SliderValueChange || !isVisible()) {
+            QSlider::sliderChange(change);
+            return;
+        }
+        const QRect moved = ThumbAt(shown) | ThumbAt(value());
+        // Whatever a style draws beside the thumb (a shadow, the channel's
+        // filled part ending under it) is covered by a margin of half a thumb.
+        if (orientation() == Qt::Horizontal) {
+            const int margin = moved.height() / 2 + 1;
+            update(QRect(moved.left() - margin, 0, moved.width() + 2 * margin, height()));
+        } else {
+            const int margin = moved.width() / 2 + 1;
+            update(QRect(0, moved.top() - margin, width(), moved.height() + 2 * margin));
+        }
+    }
+
+private:
+    // Where the style draws the thumb for value.
+    QRect ThumbAt(int at) const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.sliderPosition = at;
+        option.sliderValue = at;
+        return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    }
+
+    // The value the last repaint showed.
+    int m_shownValue = 0;
+};
+
 } // namespace
 
 QSlider* CreateTrackbar(Qt::Orientation orientation, QWidget* parent)
 {
-    auto* slider = new QSlider(orientation, parent);
+    auto* slider = new Trackbar(orientation, parent);
     slider->setRange(0, 100);
     slider->setValue(0);
     slider->setSingleStep(kLineSize);

@@ -2,9 +2,11 @@
 
 #include "player_fixture.h"
 #include "playback/level_meter.h"
+#include "playback/tick_interval.h"
 #include "playback/transport_state.h"
 #include "playlists/tables.h"
 
+#include <QTest>
 #include <array>
 
 using namespace lirvan;
@@ -87,6 +89,18 @@ TEST(LevelMeter, LoudBandClimbsUntilItFallsBelowSixBars)
     EXPECT_EQ(sixes, 3);
     EXPECT_NEAR(level, 2.06, 1e-12);
     EXPECT_EQ(quiet, 0); // the five-bar reading that ended the climb
+}
+
+TEST(UnseenTick, DueAtTheStreamsEndWhenShortElseAsTheVolumeNeeds)
+{
+    const std::uint64_t length = 60 * kBytesPerSecond;
+    EXPECT_EQ(UnseenTickMs(length, length - kBytesPerSecond * 3 / 10), 300u) << "due at the end";
+    EXPECT_EQ(UnseenTickMs(length, length - kBytesPerSecond / 100), kPlaybackTimerMs)
+        << "at the end, asked as often as a seen window asks";
+    EXPECT_EQ(UnseenTickMs(length, length + 5), kPlaybackTimerMs) << "past the end";
+    EXPECT_EQ(UnseenTickMs(length, 0), kUnseenTickMs) << "far from the end";
+    EXPECT_EQ(UnseenTickMs(0, 12345), kUnseenTickMs) << "a station, or no known length";
+    EXPECT_EQ(UnseenTickMs(~std::uint64_t{0}, 0), kUnseenTickMs) << "a length past all reason";
 }
 
 using PlaybackTimerTest = PlayerTest;
@@ -178,6 +192,33 @@ TEST_F(PlaybackTimerTest, AnUnseenWindowsTickLeavesMeterAndSliderAndStillAdvance
     Tick();
     EXPECT_EQ(h.Text(IDC_METER_FIRST), QStringLiteral("||||||"));
     EXPECT_EQ(Slider(IDC_POSITION), 50);
+}
+
+// Unseen, the timer ticks seldom, but is due when the stream ends; the real
+// timer then advances to the next track. Seen again, it ticks at its own period.
+TEST_F(PlaybackTimerTest, AnUnseenWindowTicksSeldomAndStillAdvancesAtTheEnd)
+{
+    h.engine.length = 20 * kBytesPerSecond;
+    OpenFiles({"a.mp3", "b.mp3"});
+    PlaybackModel& model = h.Model();
+    EXPECT_EQ(model.TimerIntervalMs(), kPlaybackTimerMs);
+    h.Dlg().showMinimized();
+    EXPECT_EQ(model.TimerIntervalMs(), kPlaybackTimerMs) << "until the next tick";
+    Tick();
+    EXPECT_EQ(model.TimerIntervalMs(), kUnseenTickMs);
+    h.engine.position = h.engine.length - kBytesPerSecond / 5;
+    Tick();
+    EXPECT_EQ(model.TimerIntervalMs(), 200u);
+
+    h.engine.ended = true;
+    QTRY_COMPARE_WITH_TIMEOUT(currentTrack, 1, 10000);
+    h.engine.ended = false;
+    EXPECT_EQ(Title(), QStringLiteral("b"));
+
+    h.Dlg().showNormal();
+    EXPECT_EQ(model.TimerIntervalMs(), kPlaybackTimerMs);
+    Tick();
+    EXPECT_EQ(model.TimerIntervalMs(), kPlaybackTimerMs);
 }
 
 // The desktop's mixer set the engine's volume: the tick shows it on the

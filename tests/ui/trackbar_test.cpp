@@ -4,6 +4,8 @@
 #include "player_harness.h"
 #include "playback/transport_state.h"
 
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -73,6 +75,31 @@ TEST_F(Trackbars, AClickInTheChannelMovesOnePageTowardsIt)
     QTest::mouseClick(volume, Qt::LeftButton, {}, {centre, 1});
     EXPECT_EQ(volume->value(), 0);
     EXPECT_EQ(LastVolume(), "AudioSetVolume 100");
+}
+
+// A move repaints only the stretch it changes: what the window shows after
+// each move is what a repaint of the whole control would show.
+TEST_F(Trackbars, AMoveShowsWhatAWholeRepaintWould)
+{
+    CPlayerDlg& dlg = harness.Dlg();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    // What the window shows of slider, as its backing store holds it.
+    auto shown = [&](QSlider* slider) {
+        const QRect area(slider->mapTo(&dlg, QPoint(0, 0)), slider->size());
+        return dlg.screen()->grabWindow(dlg.winId()).toImage().copy(area);
+    };
+    for (int id : {IDC_POSITION, IDC_VOLUME}) {
+        auto* slider = harness.Control<QSlider>(id);
+        const QSignalBlocker quiet(slider);
+        for (int value : {1, 2, 5, 50, 51, 99, 100, 37, 0, 100}) {
+            SCOPED_TRACE(testing::Message() << id << " at " << value);
+            slider->setValue(value);
+            QCoreApplication::processEvents();
+            const QImage moved = shown(slider);
+            slider->repaint();
+            EXPECT_EQ(moved, shown(slider));
+        }
+    }
 }
 
 } // namespace
