@@ -32,8 +32,10 @@
 namespace {
 
 constexpr double kRate = kFixtureRate;
-// How soon pause, seek and stop are heard, and how far the position may be
-// from the sound.
+// How soon pause, seek and stop are heard: within one cycle of the graph at
+// the latency the player asks of PipeWire (2048 frames, 43 ms at 48 kHz).
+constexpr double kHeardWithin = 0.050;
+// How far the position may be from the sound.
 constexpr double kPrompt = 0.030;
 // How far behind the recording's length may be (one piece of parec's).
 constexpr double kRecorderLag = 0.025;
@@ -222,7 +224,8 @@ TEST_F(EnginePipeWire, PauseIsSilentAtOnceAndResumesWhereItStopped)
     std::size_t silent = paused - Frames(kRecorderLag);
     while (silent < places.size() && places[silent] != -1) ++silent;
     ASSERT_LT(silent, places.size());
-    EXPECT_LT(double(silent) - double(paused), kRate * (kPrompt + kRecorderLag)) << "silent within 30 ms";
+    EXPECT_LT(double(silent) - double(paused), kRate * (kHeardWithin + kRecorderLag))
+        << "silent within 50 ms";
     std::size_t resumed = silent;
     while (resumed < places.size() && places[resumed] < 0) ++resumed;
     ASSERT_LT(resumed, places.size()) << "heard again";
@@ -246,13 +249,13 @@ TEST_F(EnginePipeWire, SeekAndStopLeaveNoStaleSound)
 
     const std::vector<double> places = PlacesHeard(recording, 10);
     ASSERT_GT(places.size(), stopped);
-    const std::size_t prompt = Frames(kPrompt + kRecorderLag);
+    const std::size_t prompt = Frames(kHeardWithin + kRecorderLag);
     for (std::size_t i = sought + prompt; i < stopped; ++i)
-        ASSERT_FALSE(places[i] >= 0 && places[i] < 5.9) << "the old place heard 30 ms after the seek";
+        ASSERT_FALSE(places[i] >= 0 && places[i] < 5.9) << "the old place heard 50 ms after the seek";
     EXPECT_TRUE(
         std::any_of(places.begin() + sought, places.begin() + stopped, [](double p) { return p >= 6; }));
     for (std::size_t i = stopped + prompt; i < places.size(); ++i)
-        ASSERT_EQ(places[i], -1) << "heard 30 ms after the stop";
+        ASSERT_EQ(places[i], -1) << "heard 50 ms after the stop";
 }
 
 // Over eight seconds, so that the play head is also told between the
