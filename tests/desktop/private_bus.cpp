@@ -1,6 +1,8 @@
 #include "private_bus.h"
 
 #include <QEventLoop>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 PrivateBus::PrivateBus()
@@ -36,4 +38,15 @@ std::string RunClient(const QProcessEnvironment& env, const QString& program, co
     client.start(program, arguments);
     loop.exec();
     return QString::fromUtf8(client.readAllStandardOutput()).trimmed().toStdString();
+}
+
+bool WaitFor(const std::function<bool()>& ready, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!ready()) {
+        if (waited.elapsed() > ms) return false;
+        QThread::msleep(100);
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 class PrivateBus {
@@ -29,3 +30,6 @@ inline constexpr int kClientTimeoutMs = 10000;
 
 // Runs program to its end in env, the event loop running meanwhile; its standard output, trimmed.
 std::string RunClient(const QProcessEnvironment& env, const QString& program, const QStringList& arguments);
+
+// Polls until ready holds (true) or `ms` have passed (false).
+bool WaitFor(const std::function<bool()>& ready, int ms = kClientTimeoutMs);

@@ -4,25 +4,12 @@
 #include "fake_platform.h"
 #include "private_bus.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Polls until ready holds or the client time is up.
-bool WaitFor(const std::function<bool()>& ready)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!ready()) {
-        if (waited.elapsed() > kClientTimeoutMs) return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 TEST(SecondLaunch, HandsItsFileToThePlayerRunningAndExits)
 {

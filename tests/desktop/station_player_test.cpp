@@ -7,7 +7,6 @@
 #include "tests/support/icecast_world.h"
 #include "tests/support/pipewire_world.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 #include <functional>
@@ -17,17 +16,6 @@ namespace {
 
 // Longer than the engine's bound on a station that never answers (10 s).
 constexpr int kStationBoundMs = 20000;
-
-bool WaitFor(const std::function<bool()>& ready, int ms = kClientTimeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!ready()) {
-        if (waited.elapsed() > ms) return false;
-        QThread::msleep(100);
-    }
-    return true;
-}
 
 class StationPlayer : public ::testing::Test {
 protected:
