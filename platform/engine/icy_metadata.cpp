@@ -21,8 +21,11 @@ std::size_t CharacterAt(std::string_view text, std::size_t i)
     return length;
 }
 
+// Also the byte-order mark (U+FEFF): invisible in a title, and read again at
+// the text's start it would be taken for the mark of UTF-8 and dropped.
 bool IsControl(std::string_view c)
 {
+    if (c == "\xEF\xBB\xBF") return true;
     const auto lead = static_cast<unsigned char>(c[0]);
     if (c.size() == 1) return lead < 0x20 || lead == 0x7F;
     return c.size() == 2 && lead == kC2 && static_cast<unsigned char>(c[1]) <= 0x9F;

@@ -29,6 +29,6 @@ std::string IcyHeaderValue(std::string_view headers, std::string_view name);
 
 // A station's text as UTF-8, read as the player reads sheets and lists
 // (TextAsUtf8: UTF-8 as it is, else the Cyrillic code page it reads as);
-// control characters dropped, spaces at either end trimmed, at most
+// control characters and byte-order marks dropped, spaces at either end trimmed, at most
 // kStationTextMax bytes, cut at a character's end.
 std::string StationText(std::string_view bytes);

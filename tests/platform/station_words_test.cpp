@@ -25,6 +25,9 @@ TEST(StationWords, SongIsTheStreamTitleOfAMetadataBlock)
                              "1\t\x01';"),
               "ДДТ №1");
     EXPECT_EQ(IcyStreamTitle("StreamTitle=' A\r\nB ';"), "AB");
+    // A byte-order mark is no part of a title, so the text read again stays.
+    const std::string marked = StationText("\xFF\xFE\xFF\xFEi\x9B");
+    EXPECT_EQ(StationText(marked), marked);
     // KOI8-R, read as sheets and lists are.
     EXPECT_EQ(IcyStreamTitle("StreamTitle='\xEB\xC9\xCE\xCF - \xE7\xD2\xD5\xD0\xD0\xC1 "
                              "\xCB\xD2\xCF\xD7\xC9';"),
