@@ -56,7 +56,7 @@ std::unique_ptr<Decoder> OpenWith(DecoderModule& module, const char* path)
 
 std::unique_ptr<Decoder> OpenDecoder(const char* path)
 {
-    if (IsStationAddress(path)) return OpenWith(g_ffmpeg, path);
+    if (IsStationUrl(path)) return OpenWith(g_ffmpeg, path);
     const std::array<unsigned char, 4> head = Head(path);
     if (LooksLikeMidi(path, head)) return OpenWith(g_midi, path);
     if (LooksLikeMpegAudio(head)) {

@@ -243,6 +243,6 @@ Decoder* lirvan_open_decoder(const char* path)
     static std::once_flag quiet;
     // A damaged file is answered with a failed call, not with FFmpeg's log.
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
-    if (IsStationAddress(path)) return new StationDecoder(path);
+    if (IsStationUrl(path)) return new StationDecoder(path);
     return FfmpegDecoder::Open(path).release();
 }

@@ -57,7 +57,7 @@ std::unique_ptr<Stream> MixingEngine::Open(const TrackSource& source, float gain
 {
     const char* path = source.path.c_str();
     // A station connects on its stream's thread, once it is meant to play.
-    if (IsStationAddress(source.path)) {
+    if (IsStationUrl(source.path)) {
         if (!IsWellFormedStationAddress(source.path) || source.range != ImageRange{}) {
             m_openNote.Say(std::string("cannot play \"") + path + "\": not a station's address");
             return nullptr;
@@ -122,7 +122,7 @@ bool MixingEngine::AudioPrepareNext(const char* path, std::uint64_t offset, std:
         if (m_handOver.KeepPrepared(source, gain)) return true;
         // A station never ends by itself, so nothing follows it gaplessly,
         // and one prepared would connect for nothing.
-        if (source.path.empty() || IsStationAddress(source.path)) return false;
+        if (source.path.empty() || IsStationUrl(source.path)) return false;
         following = Following(source);
     }
     // The next track of the image being played goes on with its decoder;
