@@ -62,8 +62,15 @@ bool PipeWireWorld::Start(const std::string& sink)
     // WirePlumber and the pulse server connect to pipewire's socket.
     if (!Within(5, [&] { return std::filesystem::exists(m_folder + "/run/pipewire-0"); })) return false;
     m_wireplumber = Spawn({"wireplumber"}, m_folder + "/wireplumber.log");
-    m_pulse = Spawn({"pipewire-pulse"}, m_folder + "/pipewire-pulse.log");
-    return Within(10, [] { return Quietly("pactl info"); }) && AddSink(sink) && SetDefaultSink(sink);
+    // On a loaded machine (the sanitizers' runs) the pulse server now and
+    // then never answers its first start; a second start does, as a
+    // session's service manager would restart it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EndProcess(m_pulse, SIGTERM);
+        m_pulse = Spawn({"pipewire-pulse"}, m_folder + "/pipewire-pulse.log");
+        if (Within(10, [] { return Quietly("pactl info"); })) return AddSink(sink) && SetDefaultSink(sink);
+    }
+    return false;
 }
 
 void PipeWireWorld::Stop()
